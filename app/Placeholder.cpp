@@ -1,0 +1,1 @@
+// The executable's pieces live beside main.cpp.

@@ -1,0 +1,199 @@
+#pragma once
+// The registry of component types: each type's name (as scene files write it), its factory, its
+// fields (read and written by name as JSON values) and its named operations (zero or one argument).
+// Scene files, templates, animation events, UI buttons and the scenario runner all go through it.
+//
+// A component declares its data once, in a static reflect function:
+//
+//   void TextLanguage::reflect(TypeBuilder<TextLanguage>& t) {
+//       t.field("language", &TextLanguage::language);
+//       t.op("Refresh", &TextLanguage::Refresh);
+//   }
+//   REGISTER_COMPONENT(TextLanguage)   // in the .cpp
+#include "platform/core/Component.h"
+#include "platform/core/World.h"
+#include "platform/reflect/Asset.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// A value in data that cannot be used: the message says what was expected.
+struct DataError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Resolves the references that data makes: object paths, templates and asset files.
+class RefResolver {
+public:
+    virtual ~RefResolver() = default;
+    virtual SceneObject* object(const std::string& path) const = 0;
+    virtual TemplateRef templateFile(const std::string& path) const = 0;
+    // A scene object used as a template: copies take its state at the time of copying.
+    virtual TemplateRef templateOf(SceneObject& object) const = 0;
+    virtual std::shared_ptr<const Asset> asset(const std::string& path, const std::string& kind) const = 0;
+    // How a reference to this object is written back (for printing values).
+    virtual std::string pathOf(const SceneObject& object) const { return object.path(); }
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string type;
+    std::function<Json(const Component&)> get;
+    std::function<void(Component&, const Json&, const RefResolver&)> set;
+};
+
+struct OpInfo {
+    std::string name;
+    std::string arg;  // "" for none, else the argument's type
+    std::function<void(Component&, const Json&, const RefResolver&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> make;  // null for abstract types
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+
+    const FieldInfo* field(std::string_view n) const;
+    const OpInfo* op(std::string_view n) const;
+};
+
+class Registry {
+public:
+    static Registry& instance();
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    const TypeInfo* of(const Component& c) const { return find(typeid(c)); }
+    std::vector<const TypeInfo*> all() const;  // by name
+
+    // Internal: the registration macro's entry point. Types are built on first use of the registry,
+    // so the order of static initialisation does not matter.
+    static void enlist(std::function<void(Registry&)> builder);
+    void add(TypeInfo info);
+
+private:
+    void build() const;
+    mutable std::vector<TypeInfo> types_;
+    mutable bool built_ = false;
+};
+
+// The nearest known name to a misspelt one, or "" ("did you mean" hints).
+std::string closestName(std::string_view wrong, const std::vector<std::string>& candidates);
+// "; did you mean 'x'?" or "".
+std::string didYouMean(std::string_view wrong, const std::vector<std::string>& candidates);
+
+// Calls a registered operation; throws DataError when it does not exist or the argument is wrong.
+void callOperation(Component& c, std::string_view op, const Json& arg, const RefResolver& refs);
+// Calls the operation on every component of the object that has it; returns how many had it.
+int callOnObject(SceneObject& o, std::string_view op, const Json& arg, const RefResolver& refs);
+// A delayed call of a registered operation without arguments, by name; false when it does not exist.
+bool invokeByName(Component& c, const std::string& op, float delaySeconds);
+// A resolver for data that names only objects of the world (no templates or assets).
+class WorldRefs : public RefResolver {
+public:
+    explicit WorldRefs(const World& w) : world_(w) {}
+    SceneObject* object(const std::string& path) const override { return world_.findPath(path); }
+    TemplateRef templateFile(const std::string& path) const override;
+    TemplateRef templateOf(SceneObject& object) const override;
+    std::shared_ptr<const Asset> asset(const std::string& path, const std::string& kind) const override;
+
+private:
+    const World& world_;
+};
+
+}  // namespace engine
+
+#include "platform/reflect/FieldCodec.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class C, class M>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& field(std::string name, M C::*member) {
+        info_.fields.push_back(FieldInfo{
+            std::move(name), FieldCodec<M>::typeName(),
+            [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); },
+            [member](Component& c, const Json& j, const RefResolver& r) {
+                FieldCodec<M>::read(static_cast<T&>(c).*member, j, r);
+            }});
+        return *this;
+    }
+
+    // A field read and written through functions (for state kept in another shape).
+    template <class V>
+    TypeBuilder& property(std::string name, std::function<V(const T&)> get, std::function<void(T&, V)> set) {
+        info_.fields.push_back(FieldInfo{
+            std::move(name), FieldCodec<V>::typeName(),
+            [get](const Component& c) { return FieldCodec<V>::write(get(static_cast<const T&>(c))); },
+            [set](Component& c, const Json& j, const RefResolver& r) {
+                V v{};
+                FieldCodec<V>::read(v, j, r);
+                set(static_cast<T&>(c), std::move(v));
+            }});
+        return *this;
+    }
+
+    template <class C, class R>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& op(std::string name, R (C::*fn)()) {
+        info_.ops.push_back(OpInfo{std::move(name), "",
+                                   [fn](Component& c, const Json&, const RefResolver&) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+
+    template <class C, class R, class A>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& op(std::string name, R (C::*fn)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        info_.ops.push_back(OpInfo{std::move(name), FieldCodec<Arg>::typeName(),
+                                   [fn](Component& c, const Json& j, const RefResolver& r) {
+                                       Arg a{};
+                                       FieldCodec<Arg>::read(a, j, r);
+                                       (static_cast<T&>(c).*fn)(a);
+                                   }});
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T>
+void registerType(Registry& r, const char* name) {
+    TypeInfo info;
+    info.name = name;
+    info.type = typeid(T);
+    if constexpr (!std::is_abstract_v<T>) info.make = [] { return std::unique_ptr<Component>(new T()); };
+    TypeBuilder<T> b(info);
+    T::reflect(b);
+    r.add(std::move(info));
+}
+
+template <class T>
+struct AutoRegister {
+    explicit AutoRegister(const char* name) {
+        Registry::enlist([name](Registry& r) { registerType<T>(r, name); });
+    }
+};
+
+}  // namespace engine
+
+#define REGISTER_COMPONENT_NAMED(T, NAME) \
+    static const ::engine::AutoRegister<T> autoRegister_##T##_{NAME};
+#define REGISTER_COMPONENT(T) REGISTER_COMPONENT_NAMED(T, #T)

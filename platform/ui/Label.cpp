@@ -1,0 +1,13 @@
+#include "platform/ui/Label.h"
+
+namespace engine {
+
+void Label::reflect(TypeBuilder<Label>& t) {
+    t.field("text", &Label::text);
+    t.field("color", &Label::color);
+    t.field("fontSize", &Label::fontSize);
+}
+
+REGISTER_COMPONENT(Label)
+
+}  // namespace engine

@@ -1,20 +1,20 @@
 #pragma once
 // The one rule by which every text of the game is chosen from its six languages. Tables of texts
 // always list the languages in this order: Eng, Ru, Polski, Ind, Ukr, Span.
+#include "menus/PrefsKeys.h"
+
 #include <array>
 #include <string>
 #include <string_view>
 
 namespace lang {
 
-inline constexpr std::array<std::string_view, 6> codes = {"Eng", "Ru", "Polski", "Ind", "Ukr", "Span"};
-
 // The column of a language code, or -1 for a code outside the six. The empty code is English.
 // Comparison is exact and case-sensitive: "eng" or "Spanish" choose nothing.
 inline int column(std::string_view code) {
     if (code.empty()) return 0;
-    for (size_t i = 0; i < codes.size(); ++i)
-        if (codes[i] == code) return int(i);
+    for (size_t i = 0; i < language_codes::all.size(); ++i)
+        if (language_codes::all[i].code == code) return int(i);
     return -1;
 }
 

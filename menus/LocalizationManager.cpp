@@ -5,22 +5,20 @@
 
 namespace keys = prefs_keys;
 
-namespace {
-constexpr std::string_view languageFlags[] = {keys::en, keys::Ru, keys::Polski, keys::Ind, keys::Ukr, keys::Span};
-}
 
 void LocalizationManager::choose(std::string_view code, std::string_view chosenFlag) {
     engine::Prefs& store = engine::prefs(world());
     store.setString(keys::Language, code);
-    for (std::string_view flag : languageFlags) store.setString(flag, flag == chosenFlag ? "yes" : "no");
+    for (const auto& language : language_codes::all)
+        store.setString(language.flagKey, language.flagKey == chosenFlag ? prefs_values::yes : prefs_values::no);
 }
 
-void LocalizationManager::Eng() { choose("Eng", keys::en); }
-void LocalizationManager::Ru() { choose("Ru", keys::Ru); }
-void LocalizationManager::Zh() { choose("Polski", keys::Polski); }
-void LocalizationManager::Ind() { choose("Ind", keys::Ind); }
-void LocalizationManager::Ukr() { choose("Ukr", keys::Ukr); }
-void LocalizationManager::Span() { choose("Span", keys::Span); }
+void LocalizationManager::Eng() { choose(language_codes::Eng, keys::en); }
+void LocalizationManager::Ru() { choose(language_codes::Ru, keys::Ru); }
+void LocalizationManager::Zh() { choose(language_codes::Polski, keys::Polski); }
+void LocalizationManager::Ind() { choose(language_codes::Ind, keys::Ind); }
+void LocalizationManager::Ukr() { choose(language_codes::Ukr, keys::Ukr); }
+void LocalizationManager::Span() { choose(language_codes::Span, keys::Span); }
 
 void LocalizationManager::reflect(engine::TypeBuilder<LocalizationManager>& t) {
     t.op("Eng", &LocalizationManager::Eng);

@@ -1,0 +1,51 @@
+#pragma once
+// What the renderer draws for an object: a primitive shape, or the object's procedural mesh, in a
+// plain colour. Headless runs keep the state.
+#include "platform/core/Component.h"
+#include "platform/reflect/Registry.h"
+
+#include <vector>
+
+namespace engine {
+
+// Vertices, triangles (three indices each, clockwise seen from the front in our left-handed
+// world) and normals, built by code every frame where needed.
+class ProceduralMesh : public Component {
+public:
+    std::vector<Vec3> vertices;
+    std::vector<int> triangles;
+    std::vector<Vec3> normals;
+
+    void clear();
+    // Area-weighted vertex normals from the triangles.
+    void recalculateNormals();
+    // Grows with every change, so a renderer knows when to upload again.
+    uint64_t version() const { return version_; }
+    void markChanged() { ++version_; }
+
+    static void reflect(TypeBuilder<ProceduralMesh>& t);
+
+private:
+    uint64_t version_ = 0;
+};
+
+class MeshRenderer : public Component {
+public:
+    enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Mesh };
+    Shape shape = Shape::Box;
+    Color color{0.8f, 0.8f, 0.8f, 1};
+    // Glowing surfaces ignore lighting and fog.
+    bool emissive = false;
+
+    static void reflect(TypeBuilder<MeshRenderer>& t);
+};
+
+template <>
+struct EnumNames<MeshRenderer::Shape> {
+    static constexpr std::pair<MeshRenderer::Shape, const char*> names[] = {
+        {MeshRenderer::Shape::Box, "box"},           {MeshRenderer::Shape::Sphere, "sphere"},
+        {MeshRenderer::Shape::Capsule, "capsule"},   {MeshRenderer::Shape::Cylinder, "cylinder"},
+        {MeshRenderer::Shape::Plane, "plane"},       {MeshRenderer::Shape::Mesh, "mesh"}};
+};
+
+}  // namespace engine

@@ -102,13 +102,11 @@ void World::remove(SceneObject* object, float delaySeconds) {
     if (object->removalPending_) return;
     object->removalPending_ = true;
     removeObjects_.push_back(object);
-    if (!inFrame_) processRemovals();
 }
 
 void World::remove(Component* component) {
     if (!component) return;
     removeComponents_.push_back(component);
-    if (!inFrame_) processRemovals();
 }
 
 void World::teardown(Component& c) {

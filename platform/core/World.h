@@ -73,7 +73,8 @@ public:
     // A copy of the template at a world position and rotation; its hooks run at once.
     SceneObject* instantiate(const Template& tmpl, Vec3 position, Quat rotation = quat::identity,
                              SceneObject* parent = nullptr);
-    // Removal at the end of the frame (or after a delay of game time).
+    // Removal at the end of this frame (outside a frame: of the next one), or after a delay of
+    // game time. Until then the object is still there and may be read.
     void remove(SceneObject* object, float delaySeconds = 0);
     void remove(Component* component);
     // Removes every object now, without waiting for the frame's end (scene changes, tests).

@@ -52,6 +52,7 @@ TEST(World, HooksRunInLifecycleOrder) {
     o->setActive(true);
     r->setEnabled(false);
     w.remove(o);
+    w.step(1 / 60.f);
     EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:disable", "a:enable", "a:disable",
                                              "a:remove"}));
 }

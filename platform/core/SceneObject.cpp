@@ -13,10 +13,6 @@ SceneObject::SceneObject(World& world, std::string name)
 SceneObject::~SceneObject() {
     // Children first, then our own components, so nothing outlives what it belongs to.
     children_.clear();
-    for (auto& c : components_) {
-        auto it = std::find(world_.live_.begin(), world_.live_.end(), c.get());
-        if (it != world_.live_.end()) *it = nullptr;
-    }
     components_.clear();
 }
 

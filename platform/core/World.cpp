@@ -42,7 +42,7 @@ SceneObject* World::instantiate(const Template& tmpl, Vec3 position, Quat rotati
 }
 
 void World::registerComponent(Component& c) {
-    live_.push_back(&c);
+    live_.emplace_back(&c);
     if (c.object_->activeInScene()) componentBecameLive(c);
 }
 
@@ -149,8 +149,6 @@ void World::processRemovals() {
             SceneObject& o = *c->object_;
             auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& u) { return u.get() == c; });
             if (it == o.components_.end()) continue;
-            auto live = std::find(live_.begin(), live_.end(), c);
-            if (live != live_.end()) *live = nullptr;
             std::unique_ptr<Component> doomed = std::move(*it);
             o.components_.erase(it);
         }
@@ -159,7 +157,7 @@ void World::processRemovals() {
         for (auto& ref : objs)
             if (SceneObject* o = ref.get()) destroyObjectNow(*o);
     }
-    std::erase(live_, nullptr);
+    std::erase_if(live_, [](const Ref<Component>& r) { return !r; });
 }
 
 void World::clear() {
@@ -171,7 +169,7 @@ void World::clear() {
     pendingStart_.clear();
     std::erase_if(calls_, [](const Call& c) { return !c.owner; });
     std::erase_if(routines_, [](const RoutineEntry& e) { return e.stopped && !e.running; });
-    std::erase(live_, nullptr);
+    std::erase_if(live_, [](const Ref<Component>& r) { return !r; });
     for (WorldSystem* s : systemOrder_) s->sceneCleared();
 }
 
@@ -259,7 +257,7 @@ void World::forLiveComponents(const std::function<void(Component&)>& fn) {
     // Components added during the walk wait for the next one; removals only null the list.
     size_t count = live_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
+        Component* c = live_[i].get();
         if (c && c->enabledHookSent_ && !c->object_->isRemovalPending()) fn(*c);
     }
 }

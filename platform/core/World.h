@@ -186,7 +186,7 @@ private:
     RoutineClock clock_;
     Random random_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<Component*> live_;  // every component in the world, creation order; null = gone
+    std::vector<Ref<Component>> live_;  // every component in the world, creation order
     std::vector<Ref<Component>> pendingCreate_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> removeObjects_;

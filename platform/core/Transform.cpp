@@ -40,6 +40,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
     Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    ++changeCount_;
 }
 
 Quat Transform::rotation() const {
@@ -50,6 +51,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat q) {
     Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+    ++changeCount_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -74,6 +76,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     Quat rot = rotation();
     Vec3 scale = lossyScale();
     owner_.reparent(newParent ? &newParent->object() : nullptr);
+    ++changeCount_;
     if (keepWorldPose) {
         setPosition(pos);
         setRotation(rot);

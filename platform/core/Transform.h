@@ -17,13 +17,25 @@ public:
     SceneObject& object() const { return owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++changeCount_;
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        ++changeCount_;
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++changeCount_;
+    }
     Vec3 localEulerAngles() const { return quat::toEuler(localRotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quat::euler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = quat::euler(degrees);
+        ++changeCount_;
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 p);
@@ -60,7 +72,12 @@ public:
     Transform* child(size_t index) const;  // null when out of range
     int siblingIndex() const;
 
+    // Grows with every change of any transform in the process, so that a cache of world poses (the
+    // physics world's) can tell cheaply whether anything may have moved.
+    static uint64_t changeCount() { return changeCount_; }
+
 private:
+    inline static uint64_t changeCount_ = 0;
     SceneObject& owner_;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};

@@ -19,6 +19,8 @@ public:
     float farClip = 1000;
     float depth = 0;  // higher draws later, on top
     Color background{0.02f, 0.02f, 0.03f, 1};
+    // The part of the screen it draws into: x, y, width, height in [0, 1] from the bottom left.
+    Vec4 viewport{0, 0, 1, 1};
 
     // The ray from the camera through a viewport point ((0, 0) bottom left, (1, 1) top right).
     Ray viewportPointToRay(Vec2 viewport, float aspect) const;

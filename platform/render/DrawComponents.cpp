@@ -38,6 +38,7 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
     t.field("far", &Camera::farClip);
     t.field("depth", &Camera::depth);
     t.field("background", &Camera::background);
+    t.field("viewport", &Camera::viewport);
 }
 REGISTER_COMPONENT(Camera)
 

@@ -9,6 +9,7 @@ void Light::reflect(TypeBuilder<Light>& t) {
     t.field("color", &Light::color);
     t.field("intensity", &Light::intensity);
     t.field("range", &Light::range);
+    t.field("spotAngle", &Light::spotAngle);
 }
 REGISTER_COMPONENT(Light)
 

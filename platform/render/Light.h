@@ -1,5 +1,6 @@
 #pragma once
-// A point or directional light with a colour. Drawn by the renderer; headless runs keep its state.
+// A point, directional or spot light with a colour. Directional and spot lights shine along their
+// object's forward (+Z). Drawn by the renderer; headless runs keep its state.
 #include "platform/core/Component.h"
 #include "platform/reflect/Registry.h"
 
@@ -11,7 +12,8 @@ public:
     Kind kind = Kind::Point;
     Color color{1, 1, 1, 1};
     float intensity = 1;
-    float range = 10;
+    float range = 10;         // metres; point and spot lights fade to nothing there
+    float spotAngle = 60;     // full opening of a spot light's cone, degrees
 
     static void reflect(TypeBuilder<Light>& t);
 };

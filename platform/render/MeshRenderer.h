@@ -1,6 +1,8 @@
 #pragma once
 // What the renderer draws for an object: a primitive shape, or the object's procedural mesh, in a
-// plain colour. Headless runs keep the state.
+// plain colour. Headless runs keep the state. Primitive sizes follow the colliders: box and plane
+// 1 x 1 (the plane in XZ, facing +Y), sphere of diameter 1, capsule and cylinder of diameter 1 and
+// height 2 along Y, all centred on the object and scaled by its transform.
 #include "platform/core/Component.h"
 #include "platform/reflect/Registry.h"
 

@@ -1,0 +1,51 @@
+#pragma once
+// Small owners of GL objects and the shader compiler. Renderer internals only.
+#include "platform/core/Math.h"
+#include "platform/render/Gl.h"
+
+#include <string>
+#include <vector>
+
+namespace engine::gl {
+
+// A linked program; compile and link errors throw std::runtime_error with the driver's log.
+class Program {
+public:
+    Program() = default;
+    Program(const std::string& vertex, const std::string& fragment, const std::string& defines = "");
+    ~Program();
+    Program(Program&& o) noexcept;
+    Program& operator=(Program&& o) noexcept;
+
+    void use() const { glUseProgram(id_); }
+    GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    GLuint id() const { return id_; }
+
+private:
+    GLuint id_ = 0;
+};
+
+// Interleaved vertex buffer + index buffer + vertex array, with attribute 0..n as floats.
+class MeshBuffer {
+public:
+    MeshBuffer() = default;
+    ~MeshBuffer();
+    MeshBuffer(const MeshBuffer&) = delete;
+    MeshBuffer& operator=(const MeshBuffer&) = delete;
+
+    // components: floats per attribute, e.g. {3, 3} for position and normal.
+    void upload(const std::vector<float>& vertices, const std::vector<uint32_t>& indices,
+                const std::vector<int>& components, GLenum usage = GL_STATIC_DRAW);
+    void draw(GLenum mode = GL_TRIANGLES) const;
+    bool empty() const { return count_ == 0; }
+
+private:
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLsizei count_ = 0;
+};
+
+void setUniform(GLint loc, const Mat4& m);
+void setUniform(GLint loc, Vec3 v);
+void setUniform(GLint loc, Vec4 v);
+
+}  // namespace engine::gl

@@ -1,0 +1,65 @@
+#pragma once
+// The 3D half of the renderer (internal): cameras, meshes, lights, fog, lines, particles, debug lines.
+#include "platform/core/World.h"
+#include "platform/render/GlUtil.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderQuality.h"
+#include "platform/render/Renderer.h"
+
+#include <map>
+#include <random>
+#include <unordered_map>
+
+namespace engine {
+
+class Camera;
+class ParticleEffect;
+class ProceduralMesh;
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+
+    // Draws every camera into the bound framebuffer of the given size.
+    void render(World& world, int width, int height, float realSeconds, const RenderQuality& q, bool debug,
+                RenderStats& stats);
+
+private:
+    struct GpuLight {
+        Vec4 pos, dir, color;
+    };
+    struct Particle {
+        Vec3 pos, vel;
+        float age, life, size;
+    };
+    struct Effect {
+        Ref<ParticleEffect> effect;
+        std::vector<Particle> particles;
+        float carry = 0;  // fractional particles owed
+        bool seen = false;
+    };
+    struct CachedMesh {
+        Ref<ProceduralMesh> mesh;
+        uint64_t version = ~uint64_t(0);
+        gl::MeshBuffer buffer;
+        bool seen = false;
+    };
+
+    void drawCamera(World& world, Camera& cam, int width, int height, const RenderQuality& q, bool debug,
+                    RenderStats& stats);
+    std::vector<GpuLight> pickLights(World& world, Vec3 eye, int maxLights) const;
+    void simulateParticles(World& world, float dt, const RenderQuality& q, RenderStats& stats);
+    gl::MeshBuffer& meshFor(ProceduralMesh& mesh);
+    void drawImmediate(const std::vector<float>& vertices, const std::vector<uint32_t>& indices,
+                       const std::vector<int>& components, GLenum mode);
+
+    gl::Program litPixel_, litVertex_, particle_, colorLines_;
+    std::map<int, gl::MeshBuffer> primitives_;
+    std::unordered_map<const void*, CachedMesh> meshes_;
+    std::unordered_map<const void*, Effect> effects_;
+    gl::MeshBuffer scratch_;
+    std::minstd_rand rng_{12345};  // never the world's random source: drawing must not change the game
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "platform/render/UiPainter.h"
+
+namespace engine {
+
+void paintUi(World&, UiBatch&, int, int) {}
+
+}  // namespace engine

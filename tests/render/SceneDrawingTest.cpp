@@ -1,0 +1,129 @@
+#include "RenderFixture.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneLighting.h"
+
+namespace engine::test {
+namespace {
+
+SceneObject* addCamera(World& w, Vec3 pos, Color background = {0, 0, 0.5f, 1}) {
+    SceneObject* o = w.createObject("Camera");
+    o->transform().setPosition(pos);
+    o->setTag("MainCamera");
+    o->add<Camera>()->background = background;
+    return o;
+}
+
+SceneObject* addBox(World& w, Vec3 pos, Color c, MeshRenderer::Shape shape = MeshRenderer::Shape::Box) {
+    SceneObject* o = w.createObject("Box");
+    o->transform().setPosition(pos);
+    auto* r = o->add<MeshRenderer>();
+    r->shape = shape;
+    r->color = c;
+    return o;
+}
+
+bool isBackground(Rgb p) { return p.r < 8 && p.g < 8 && std::abs(p.b - 128) < 8; }
+
+TEST_F(RenderTest, ALitBoxInFrontOfTheCameraFillsTheMiddleAndLeavesTheBackgroundAround) {
+    World w;
+    addCamera(w, {0, 0, -3});
+    addBox(w, {0, 0, 0}, {1, 0, 0, 1});
+    SceneObject* lamp = w.createObject("Lamp");
+    lamp->transform().setPosition({0, 1, -2});
+    lamp->add<Light>()->range = 10;
+    auto px = draw(w);
+    Rgb centre = at(px, kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 30);
+    EXPECT_TRUE(isBackground(at(px, 5, 5)));
+}
+
+TEST_F(RenderTest, ABoxWithoutLightShowsOnlyTheAmbientShareOfItsColour) {
+    World w;
+    addCamera(w, {0, 0, -3});
+    addBox(w, {0, 0, 0}, {1, 1, 1, 1});
+    auto* env = w.createObject("Env")->add<SceneLighting>();
+    env->ambient = {0.25f, 0.25f, 0.25f, 1};
+    env->fog = false;
+    Rgb centre = at(draw(w), kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(centre.r, 64, 6);
+}
+
+TEST_F(RenderTest, FogTurnsAFarBoxIntoTheFogColour) {
+    World w;
+    addCamera(w, {0, 0, -30});
+    addBox(w, {0, 0, 0}, {1, 0, 0, 1})->transform().setLocalScale(Vec3(6));
+    auto* env = w.createObject("Env")->add<SceneLighting>();
+    env->ambient = {1, 1, 1, 1};
+    env->fogColor = {0, 1, 0, 1};
+    env->fogStart = 5;
+    env->fogEnd = 20;
+    Rgb centre = at(draw(w), kWidth / 2, kHeight / 2);
+    EXPECT_LT(centre.r, 10);
+    EXPECT_GT(centre.g, 245);
+}
+
+TEST_F(RenderTest, EveryPrimitiveShapeDrawsFacingTheCamera) {
+    for (auto shape : {MeshRenderer::Shape::Box, MeshRenderer::Shape::Sphere, MeshRenderer::Shape::Capsule,
+                       MeshRenderer::Shape::Cylinder}) {
+        World w;
+        addCamera(w, {0, 0, -4});
+        addBox(w, {0, 0, 0}, {1, 1, 1, 1}, shape);
+        SceneObject* lamp = w.createObject("Lamp");
+        lamp->transform().setPosition({0, 0, -3});
+        lamp->add<Light>()->range = 10;
+        auto px = draw(w);
+        EXPECT_GT(at(px, kWidth / 2, kHeight / 2).r, 100) << int(shape);
+    }
+}
+
+TEST_F(RenderTest, AFlatPlaneSeenFromAboveIsDrawn) {
+    World w;
+    SceneObject* cam = addCamera(w, {0, 3, 0});
+    cam->transform().setEulerAngles({90, 0, 0});
+    addBox(w, {0, 0, 0}, {0, 1, 0, 1}, MeshRenderer::Shape::Plane)->transform().setLocalScale({4, 1, 4});
+    auto* env = w.createObject("Env")->add<SceneLighting>();
+    env->ambient = {1, 1, 1, 1};
+    env->fog = false;
+    EXPECT_GT(at(draw(w), kWidth / 2, kHeight / 2).g, 240);
+}
+
+TEST_F(RenderTest, ABoxBeyondTheFarClipIsNotDrawn) {
+    World w;
+    addCamera(w, {0, 0, -30})->get<Camera>()->farClip = 20;
+    addBox(w, {0, 0, 0}, {1, 1, 1, 1});
+    EXPECT_TRUE(isBackground(at(draw(w), kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(RenderTest, ACameraOfGreaterDepthDrawsOverTheOtherInItsViewport) {
+    World w;
+    addCamera(w, {0, 0, -3});
+    SceneObject* second = w.createObject("Second");
+    auto* cam = second->add<Camera>();
+    cam->depth = 1;
+    cam->background = {1, 1, 0, 1};
+    cam->viewport = {0.5f, 0, 0.5f, 1};
+    auto px = draw(w);
+    EXPECT_TRUE(isBackground(at(px, 10, 90)));
+    Rgb right = at(px, kWidth - 10, 90);
+    EXPECT_GT(right.r, 250);
+    EXPECT_GT(right.g, 250);
+    EXPECT_LT(right.b, 5);
+}
+
+TEST_F(RenderTest, ADisabledMeshRendererOrCameraDrawsNothing) {
+    World w;
+    SceneObject* cam = addCamera(w, {0, 0, -3});
+    SceneObject* box = addBox(w, {0, 0, 0}, {1, 1, 1, 1});
+    box->get<MeshRenderer>()->setEnabled(false);
+    EXPECT_TRUE(isBackground(at(draw(w), kWidth / 2, kHeight / 2)));
+    cam->get<Camera>()->setEnabled(false);
+    Rgb p = at(draw(w), kWidth / 2, kHeight / 2);
+    EXPECT_EQ(p.r + p.g + p.b, 0);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,93 @@
+#include "mimic/CylinderMesh.h"
+
+#include "mimic/MimicVectors.h"
+
+using namespace engine;
+
+namespace {
+
+// The width curve alone: the tube ignores the line's width multiplier.
+float tubeWidth(const LineRenderer& line, float t) {
+    float m = line.widthMultiplier;
+    return m != 0 ? line.widthAt(t) / m : 0.0f;
+}
+
+}  // namespace
+
+void CylinderMesh::onStart() {
+    myLine = get<LineRenderer>();
+    ProceduralMesh* filter = get<ProceduralMesh>();
+    if (!filter) filter = object().add<ProceduralMesh>();
+    myFilter = filter;
+    mesh = filter;
+    filter->clear();
+}
+
+void CylinderMesh::onFrame() { build(); }
+
+void CylinderMesh::appendTriangles(int n, int v, std::vector<int>& out) {
+    // Ring to ring. j + 1 runs on into the next ring at j = v − 1 instead of wrapping to the ring's
+    // first vertex: that is the layout, not an off-by-one.
+    for (int k = 0; k + 2 < n; ++k) {
+        int ring = k * v, next = (k + 1) * v;
+        for (int j = 0; j < v; ++j) {
+            out.push_back(ring + j);
+            out.push_back(ring + j + 1);
+            out.push_back(next + j);
+            out.push_back(next + j);
+            out.push_back(ring + j + 1);
+            out.push_back(next + j + 1);
+        }
+    }
+    int last = (n - 2) * v, tip = (n - 1) * v;
+    for (int j = 1; j < v; ++j) {
+        out.push_back(last + j - 1);
+        out.push_back(last + j);
+        out.push_back(tip);
+    }
+}
+
+void CylinderMesh::build() {
+    LineRenderer* line = myLine.get();
+    ProceduralMesh* m = mesh.get();
+    if (!line || !m || verticeCount < 1) return;
+    const std::vector<Vec3>& points = line->points;
+    const int n = int(points.size());
+    if (n < 2) return;
+
+    const int v = verticeCount;
+    angle = 360.0f / float(v);
+    // clear() keeps the capacity, so a warmed-up tube builds without allocating.
+    m->vertices.clear();
+    m->triangles.clear();
+    m->vertices.reserve(size_t(n - 1) * size_t(v) + 1);
+
+    const Mat4 toLocal = transform().worldToLocal();
+    auto local = [&toLocal](Vec3 world) { return Vec3(toLocal * Vec4(world, 1.0f)); };
+
+    for (int k = 0; k + 1 < n; ++k) {
+        const Vec3 p = points[size_t(k)];
+        const Vec3 dir = mimic_vectors::normalise(points[size_t(k) + 1] - p);
+        // k / n, not k / (n − 1): the curve's value at 1 is never reached.
+        const float r = 0.5f * tubeWidth(*line, float(k) / float(n));
+        const glm::mat3 turn = glm::mat3_cast(quat::angleAxis(angle, dir));
+        Vec3 offset = glm::cross(dir, mimic_vectors::up) * r;
+        for (int j = 0; j < v; ++j) {
+            m->vertices.push_back(local(p + offset));
+            offset = turn * offset;
+        }
+    }
+    m->vertices.push_back(local(points[size_t(n) - 1]));
+
+    appendTriangles(n, v, m->triangles);
+    m->recalculateNormals();
+}
+
+void CylinderMesh::reflect(TypeBuilder<CylinderMesh>& t) {
+    t.field("myLine", &CylinderMesh::myLine);
+    t.field("verticeCount", &CylinderMesh::verticeCount);
+    t.field("angle", &CylinderMesh::angle);
+    t.field("myFilter", &CylinderMesh::myFilter);
+    t.field("mesh", &CylinderMesh::mesh);
+}
+REGISTER_COMPONENT(CylinderMesh)

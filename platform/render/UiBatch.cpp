@@ -1,5 +1,8 @@
 #include "platform/render/UiBatch.h"
 
+#include "platform/reflect/Registry.h"
+#include "platform/scene/Content.h"
+
 #include <stb_image.h>
 
 #include <cmath>
@@ -71,7 +74,14 @@ GLuint UiBatch::texture(const std::string& contentPath) {
     auto it = textures_.find(contentPath);
     if (it != textures_.end()) return it->second;
     GLuint tex = 0;
-    std::string file = contentPath.starts_with('/') ? contentPath : std::string(GAME_SOURCE_DIR) + "/content/" + contentPath;
+    std::string file;
+    try {
+        file = contentFile(contentPath);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ui: %s\n", e.what());
+        textures_[contentPath] = 0;
+        return 0;
+    }
     int w = 0, h = 0, n = 0;
     if (unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4)) {
         glGenTextures(1, &tex);
@@ -152,18 +162,18 @@ void UiBatch::triangle(Vec2 a, Vec2 b, Vec2 c, Color col) {
     indices_.insert(indices_.end(), {base, base + 1, base + 2});
 }
 
-void UiBatch::rect(UiRect r, Color c) {
+void UiBatch::rect(PixelRect r, Color c) {
     if (c.a <= 0) return;
     quad({r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}, {0, 0, 1, 1}, c, 0, Solid);
 }
 
-void UiBatch::image(UiRect r, Color c, GLuint tex, Vec4 uv) {
+void UiBatch::image(PixelRect r, Color c, GLuint tex, Vec4 uv) {
     if (!tex) return rect(r, c);
     if (c.a <= 0) return;
     quad({r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}, uv, c, tex, Textured);
 }
 
-void UiBatch::frame(UiRect r, float t, Color c) {
+void UiBatch::frame(PixelRect r, float t, Color c) {
     rect({r.x, r.y, r.w, t}, c);
     rect({r.x, r.y + r.h - t, r.w, t}, c);
     rect({r.x, r.y + t, t, r.h - 2 * t}, c);
@@ -195,10 +205,10 @@ void UiBatch::text(const TextLayout& layout, Vec2 o, Color c) {
              {q.u0, q.v0, q.u1, q.v1}, c, fontTex_, Glyphs);
 }
 
-void UiBatch::pushClip(UiRect r) {
+void UiBatch::pushClip(PixelRect r) {
     flush();
     if (!clips_.empty()) {
-        const UiRect& p = clips_.back();
+        const PixelRect& p = clips_.back();
         float x0 = std::max(r.x, p.x), y0 = std::max(r.y, p.y);
         float x1 = std::min(r.x + r.w, p.x + p.w), y1 = std::min(r.y + r.h, p.y + p.h);
         r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
@@ -218,7 +228,7 @@ void UiBatch::applyClip() {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const UiRect& r = clips_.back();
+    const PixelRect& r = clips_.back();
     glEnable(GL_SCISSOR_TEST);
     // GL's scissor counts from the bottom.
     glScissor(GLint(std::floor(r.x)), GLint(std::floor(float(height_) - r.y - r.h)), GLsizei(std::ceil(r.w)),

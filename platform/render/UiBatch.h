@@ -11,7 +11,7 @@
 
 namespace engine {
 
-struct UiRect {
+struct PixelRect {
     float x = 0, y = 0, w = 0, h = 0;
 };
 
@@ -23,18 +23,18 @@ public:
     void begin(int width, int height);
     void end();
 
-    // A sprite file under content/ ("sprites/knob.png"); 0 when it cannot be read (drawn plain).
+    // A picture file under content/ ("sprites/knob.png"); 0 when it cannot be read (drawn plain).
     GLuint texture(const std::string& contentPath);
 
-    void rect(UiRect r, Color c);
-    void image(UiRect r, Color c, GLuint texture, Vec4 uv = {0, 0, 1, 1});
+    void rect(PixelRect r, Color c);
+    void image(PixelRect r, Color c, GLuint texture, Vec4 uv = {0, 0, 1, 1});
     // A disc or ring (inner > 0), optionally only the sector from angle 0 (top, clockwise) to fill.
     void disc(Vec2 centre, float radius, float inner, Color c, float fill = 1, int segments = 40);
     void text(const TextLayout& layout, Vec2 origin, Color c);
-    void frame(UiRect r, float thickness, Color c);
+    void frame(PixelRect r, float thickness, Color c);
 
     // Drawing outside the rectangle is cut away until the matching pop.
-    void pushClip(UiRect r);
+    void pushClip(PixelRect r);
     void popClip();
 
     const FontAtlas& font() const { return font_; }
@@ -58,7 +58,7 @@ private:
     FontAtlas font_;
     bool fontLoaded_ = false;
     std::map<std::string, GLuint> textures_;
-    std::vector<UiRect> clips_;
+    std::vector<PixelRect> clips_;
     int width_ = 0, height_ = 0;
 };
 

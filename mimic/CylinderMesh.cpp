@@ -26,24 +26,27 @@ void CylinderMesh::onStart() {
 void CylinderMesh::onFrame() { build(); }
 
 void CylinderMesh::appendTriangles(int n, int v, std::vector<int>& out) {
+    const size_t start = out.size();
+    out.resize(start + size_t(3 * ((n - 2) * v * 2 + (v - 1))));
+    int* t = out.data() + start;
     // Ring to ring. j + 1 runs on into the next ring at j = v − 1 instead of wrapping to the ring's
     // first vertex: that is the layout, not an off-by-one.
     for (int k = 0; k + 2 < n; ++k) {
-        int ring = k * v, next = (k + 1) * v;
+        const int ring = k * v, next = (k + 1) * v;
         for (int j = 0; j < v; ++j) {
-            out.push_back(ring + j);
-            out.push_back(ring + j + 1);
-            out.push_back(next + j);
-            out.push_back(next + j);
-            out.push_back(ring + j + 1);
-            out.push_back(next + j + 1);
+            *t++ = ring + j;
+            *t++ = ring + j + 1;
+            *t++ = next + j;
+            *t++ = next + j;
+            *t++ = ring + j + 1;
+            *t++ = next + j + 1;
         }
     }
-    int last = (n - 2) * v, tip = (n - 1) * v;
+    const int last = (n - 2) * v, tip = (n - 1) * v;
     for (int j = 1; j < v; ++j) {
-        out.push_back(last + j - 1);
-        out.push_back(last + j);
-        out.push_back(tip);
+        *t++ = last + j - 1;
+        *t++ = last + j;
+        *t++ = tip;
     }
 }
 
@@ -57,10 +60,10 @@ void CylinderMesh::build() {
 
     const int v = verticeCount;
     angle = 360.0f / float(v);
-    // clear() keeps the capacity, so a warmed-up tube builds without allocating.
-    m->vertices.clear();
+    // resize() and clear() keep the capacity, so a warmed-up tube builds without allocating.
+    m->vertices.resize(size_t(n - 1) * size_t(v) + 1);
     m->triangles.clear();
-    m->vertices.reserve(size_t(n - 1) * size_t(v) + 1);
+    Vec3* out = m->vertices.data();
 
     const Mat4 toLocal = transform().worldToLocal();
     auto local = [&toLocal](Vec3 world) { return Vec3(toLocal * Vec4(world, 1.0f)); };
@@ -73,11 +76,11 @@ void CylinderMesh::build() {
         const glm::mat3 turn = glm::mat3_cast(quat::angleAxis(angle, dir));
         Vec3 offset = glm::cross(dir, mimic_vectors::up) * r;
         for (int j = 0; j < v; ++j) {
-            m->vertices.push_back(local(p + offset));
+            *out++ = local(p + offset);
             offset = turn * offset;
         }
     }
-    m->vertices.push_back(local(points[size_t(n) - 1]));
+    *out = local(points[size_t(n) - 1]);
 
     appendTriangles(n, v, m->triangles);
     m->recalculateNormals();

@@ -1,10 +1,15 @@
 #pragma once
 // A player of named clips with a default clip (the simple kind of animation component: doors,
-// panels, fades). Playback comes with the animation system; until a clip has a length, a started
-// clip counts as playing until stopped.
+// panels, fades). Clips come as asset files in `clipFiles`, each known by its name; a name listed
+// in `clips` without a file is a clip with no keys and no length, which ends on the next frame.
+// Playing a clip starts it from the beginning; a clip that does not loop stops at its length,
+// holding its last pose.
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/ClipPlayback.h"
 #include "platform/core/Component.h"
 #include "platform/reflect/Registry.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +19,9 @@ class ClipPlayer : public Component {
 public:
     std::string defaultClip;
     std::vector<std::string> clips;
+    std::vector<std::shared_ptr<const AnimationClip>> clipFiles;
     bool playOnStart = false;
+    float speed = 1;
 
     // Plays the default clip from its start; false when there is none.
     bool play();
@@ -26,12 +33,18 @@ public:
     // The clip last started, "" before any.
     const std::string& lastPlayed() const { return current_; }
     float clipTime() const { return clipTime_; }
+    bool hasClip(const std::string& clip) const;
+    // The clip file of that name, or null (a name-only clip, or none).
+    std::shared_ptr<const AnimationClip> findClip(const std::string& clip) const;
 
+    void onCreate() override;
+    void onEnable() override;
     void onStart() override;
 
     static void reflect(TypeBuilder<ClipPlayer>& t);
 
-    // For the animation system: advance and finish.
+    // For the animation system: advance, pose, fire events and finish.
+    void update(float dt);
     void setClipTime(float t) { clipTime_ = t; }
     void finish() { playing_ = false; }
 
@@ -41,6 +54,8 @@ private:
     std::string current_;
     bool playing_ = false;
     float clipTime_ = 0;
+    ClipPlayback playback_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace engine

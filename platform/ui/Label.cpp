@@ -6,6 +6,8 @@ void Label::reflect(TypeBuilder<Label>& t) {
     t.field("text", &Label::text);
     t.field("color", &Label::color);
     t.field("fontSize", &Label::fontSize);
+    t.field("align", &Label::align);
+    t.field("raycastTarget", &Label::raycastTarget);
 }
 
 REGISTER_COMPONENT(Label)

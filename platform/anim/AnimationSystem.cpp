@@ -1,0 +1,47 @@
+#include "platform/anim/AnimationSystem.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/ClipPlayer.h"
+
+#include <cstdio>
+#include <set>
+
+namespace engine {
+
+void AnimationSystem::add(Component& player) {
+    for (auto& p : players_)
+        if (p.get() == &player) return;
+    players_.emplace_back(&player);
+}
+
+void AnimationSystem::frame(float dt) {
+    std::erase_if(players_, [](const Ref<Component>& r) { return !r; });
+    // A copy: events may create, enable or remove players.
+    auto players = players_;
+    for (auto& ref : players) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || c->object().isRemovalPending()) continue;
+        if (auto* a = dynamic_cast<Animator*>(c))
+            a->update(dt);
+        else if (auto* p = dynamic_cast<ClipPlayer*>(c))
+            p->update(dt);
+    }
+}
+
+void AnimationSystem::fire(SceneObject& animated, const AnimationClip& clip, const AnimationClip::Event& event) {
+    std::string problem;
+    try {
+        if (callOnObject(animated, event.op, event.arg, WorldRefs(animated.world())) == 0)
+            problem = "no component of '" + animated.path() + "' has the operation '" + event.op + "'";
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    if (problem.empty()) return;
+    static std::set<std::string> reported;
+    std::string key = clip.path + "|" + clip.name + "|" + std::to_string(event.time) + "|" + event.op;
+    if (!reported.insert(key).second) return;
+    std::fprintf(stderr, "clip %s: event '%s' at %g s: %s\n", clip.path.empty() ? clip.name.c_str() : clip.path.c_str(),
+                 event.op.c_str(), double(event.time), problem.c_str());
+}
+
+}  // namespace engine

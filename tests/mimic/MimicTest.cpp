@@ -136,6 +136,18 @@ TEST(Mimic, TheLastRecycledStrandIsReusedFirst) {
     EXPECT_EQ(strandsOf(*m).size(), 2u) << "no new object while the pool has one";
 }
 
+TEST(Mimic, ASecondMimicRemovesTheFirstOnesStrandsAndLeavesItsCounters) {
+    World w;
+    Mimic* first = makeMimic(w, Vec3(0, 0.8f, 0), true);
+    w.step(kFrame);
+    ASSERT_EQ(activeStrands(*first), 4);
+    Mimic* second = makeMimic(w, Vec3(20, 0.8f, 0), true);
+    w.step(kFrame);
+    EXPECT_TRUE(strandsOf(*first).empty());
+    EXPECT_EQ(first->legCount, 4);
+    EXPECT_EQ(activeStrands(*second), 4) << "its own first group comes after its reset";
+}
+
 TEST(Mimic, IsRegisteredWithItsFieldsAndOperations) {
     const TypeInfo* info = Registry::instance().find("Mimic");
     ASSERT_NE(info, nullptr);

@@ -1,0 +1,101 @@
+#pragma once
+// Private to platform/physics: the Bullet side of the physics world. Never include it elsewhere.
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// What a collider's Bullet object was built from; any difference means building it again.
+struct BuildKey {
+    int kind = -1;  // 0 box, 1 sphere, 2 capsule, 3 mesh, 4 mover
+    Vec4 dims{0};
+    Vec3 scale{1};
+    uint64_t meshVersion = 0;
+    size_t meshSize = 0;
+    bool trigger = false;
+    int layer = 0;
+    // Only for a body's shape:
+    bool isBody = false;
+    bool kinematic = false;
+    float mass = 0;
+    bool gravity = true;
+    int ccd = 0;
+    float drag = 0, angularDrag = 0;
+    friend bool operator==(const BuildKey&, const BuildKey&) = default;
+};
+
+struct BodyRecord {
+    PhysicsBody* body = nullptr;
+    btRigidBody* rigid = nullptr;  // null while the body has no shape in the world
+};
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    BuildKey key;
+    Mat4 pose{0};  // the object's world matrix when last synced
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body's shape
+    BodyRecord* body = nullptr;                 // when this is a body's shape
+    std::vector<Ref<Collider>> inside;          // triggers: what overlapped at the last step
+    bool isTrigger() const { return key.trigger; }
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<ColliderRecord>> records;
+    std::map<PhysicsBody*, std::unique_ptr<BodyRecord>> bodies;
+    std::set<std::pair<uint64_t, uint64_t>> touching;  // collider serials of body pairs in contact
+    uint64_t syncedAt = ~0ull;                          // Transform::changeCount() of the last sync
+    bool structureDirty = true;
+
+    Impl() { dynamics.setGravity(btVector3(0, -9.81f, 0)); }
+    ~Impl();
+
+    ColliderRecord* recordOf(const btCollisionObject* o) const {
+        return o ? static_cast<ColliderRecord*>(o->getUserPointer()) : nullptr;
+    }
+    BodyRecord* bodyRecord(PhysicsBody* b);
+
+    void syncAll(bool full);
+    void syncRecord(ColliderRecord& r, bool full);
+    BuildKey keyFor(const Collider& c, const Mat4& pose, BodyRecord*& body) const;
+    void build(ColliderRecord& r, const BuildKey& key, BodyRecord* body);
+    void destroy(ColliderRecord& r);
+    void placeObject(ColliderRecord& r, const Mat4& pose);
+    btTransform bulletPose(const ColliderRecord& r, const Mat4& pose) const;
+
+    void writeBack();
+    void reportTriggers();
+    void reportCollisions();
+};
+
+// Filters shared by the queries and the mover.
+struct QueryFilter {
+    uint32_t layerMask = 0xffffffffu;
+    bool triggers = false;
+    const btCollisionObject* exclude = nullptr;
+    const std::vector<const btCollisionObject*>* excludeMany = nullptr;
+    bool accepts(const btCollisionObject* o) const;
+};
+
+}  // namespace engine

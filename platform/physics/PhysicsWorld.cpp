@@ -1,0 +1,501 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/Layers.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float kEpsilon = 1e-6f;
+
+Vec3 scaleOf(const Mat4& m) {
+    return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+}
+
+Quat rotationOf(const Mat4& m) {
+    Vec3 s = scaleOf(m);
+    glm::mat3 r{Vec3(m[0]) / (s.x > kEpsilon ? s.x : 1), Vec3(m[1]) / (s.y > kEpsilon ? s.y : 1),
+                Vec3(m[2]) / (s.z > kEpsilon ? s.z : 1)};
+    return glm::normalize(glm::quat_cast(r));
+}
+
+float maxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+// Objects the physics world fills with components that report: every enabled one, in order.
+template <class F>
+void sendTo(SceneObject* o, F&& f) {
+    if (!o) return;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : o->components()) targets.emplace_back(c.get());
+    for (auto& ref : targets)
+        if (Component* c = ref.get(); c && c->isActiveAndEnabled() && !o->isRemovalPending()) f(*c);
+}
+
+}  // namespace
+
+bool QueryFilter::accepts(const btCollisionObject* o) const {
+    if (o == exclude) return false;
+    if (excludeMany && std::find(excludeMany->begin(), excludeMany->end(), o) != excludeMany->end()) return false;
+    auto* r = static_cast<ColliderRecord*>(o->getUserPointer());
+    if (!r) return false;
+    if (r->isTrigger() && !triggers) return false;
+    return (layerMask & (1u << (r->key.layer & 31))) != 0;
+}
+
+// --- records ------------------------------------------------------------------------------
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& r : records) destroy(*r);
+}
+
+BodyRecord* PhysicsWorld::Impl::bodyRecord(PhysicsBody* b) {
+    auto& slot = bodies[b];
+    if (!slot) {
+        slot = std::make_unique<BodyRecord>();
+        slot->body = b;
+    }
+    return slot.get();
+}
+
+BuildKey PhysicsWorld::Impl::keyFor(const Collider& c, const Mat4& pose, BodyRecord*& body) const {
+    BuildKey k;
+    k.scale = scaleOf(pose);
+    k.trigger = c.isTrigger;
+    k.layer = c.object().layer();
+    body = nullptr;
+    if (auto* m = dynamic_cast<const CharacterMover*>(&c)) {
+        k.kind = 4;
+        k.dims = Vec4(m->radius, m->height, 0, 0);
+        k.trigger = false;
+        return k;
+    }
+    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+        k.kind = 0;
+        k.dims = Vec4(b->size, 0);
+    } else if (auto* s = dynamic_cast<const SphereCollider*>(&c)) {
+        k.kind = 1;
+        k.dims.x = s->radius;
+    } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+        k.kind = 2;
+        k.dims = Vec4(cap->radius, cap->height, 0, 0);
+    } else if (auto* mc = dynamic_cast<const MeshCollider*>(&c)) {
+        k.kind = 3;
+        k.meshVersion = mc->version();
+        k.meshSize = mc->vertices.size() * 31 + mc->triangles.size();
+        if (mc->vertices.empty()) {
+            if (auto* pm = c.object().get<ProceduralMesh>()) {
+                k.meshVersion = pm->version() + (1ull << 40);
+                k.meshSize = pm->vertices.size() * 31 + pm->triangles.size();
+            } else if (auto* mr = c.object().get<MeshRenderer>()) {
+                k.meshVersion = (2ull << 40) + uint64_t(mr->shape);
+            }
+        }
+    }
+    // A body moves the first box, sphere or capsule of its object.
+    if (k.kind <= 2 && !k.trigger) {
+        PhysicsBody* pb = c.attachedBody();
+        if (pb) {
+            const Collider* first = nullptr;
+            for (auto& comp : c.object().components()) {
+                auto* other = dynamic_cast<const Collider*>(comp.get());
+                if (!other || !other->inWorld() || other->isTrigger) continue;
+                if (dynamic_cast<const MeshCollider*>(other) || dynamic_cast<const CharacterMover*>(other)) continue;
+                first = other;
+                break;
+            }
+            if (first == &c) {
+                k.isBody = true;
+                k.kinematic = pb->isKinematic;
+                k.mass = pb->mass > 0 ? pb->mass : 1;
+                k.gravity = pb->useGravity;
+                k.ccd = int(pb->collisionDetection);
+                k.drag = pb->drag;
+                k.angularDrag = pb->angularDrag;
+                body = const_cast<Impl*>(this)->bodyRecord(pb);
+            }
+        }
+    }
+    return k;
+}
+
+btTransform PhysicsWorld::Impl::bulletPose(const ColliderRecord& r, const Mat4& pose) const {
+    Vec3 origin = Vec3(pose * Vec4(r.collider->center, 1));
+    // The mover stays upright whatever its object's rotation.
+    Quat rot = r.key.kind == 4 ? quat::identity : rotationOf(pose);
+    return btTransform(toBt(rot), toBt(origin));
+}
+
+void PhysicsWorld::Impl::build(ColliderRecord& r, const BuildKey& k, BodyRecord* body) {
+    btVector3 linear(0, 0, 0), angular(0, 0, 0);
+    bool hadBody = false;
+    if (auto* rb = btRigidBody::upcast(r.object.get())) {
+        linear = rb->getLinearVelocity();
+        angular = rb->getAngularVelocity();
+        hadBody = true;
+    }
+    destroy(r);
+    r.key = k;
+    Collider& c = *r.collider;
+    Vec3 s = k.scale;
+    switch (k.kind) {
+        case 0: r.shape = std::make_unique<btBoxShape>(toBt(glm::abs(Vec3(k.dims) * s) * 0.5f)); break;
+        case 1: r.shape = std::make_unique<btSphereShape>(k.dims.x * std::max(maxAbs(s.x, s.y), std::fabs(s.z))); break;
+        case 2: {
+            float radius = k.dims.x * maxAbs(s.x, s.z);
+            float height = k.dims.y * std::fabs(s.y);
+            r.shape = std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2 * radius));
+            break;
+        }
+        case 4: {
+            float radius = std::max(k.dims.x, 0.001f);
+            r.shape = std::make_unique<btCapsuleShape>(radius, std::max(0.0f, k.dims.y - 2 * radius));
+            break;
+        }
+        case 3: {
+            auto& mc = static_cast<MeshCollider&>(c);
+            std::vector<Vec3> verts;
+            std::vector<int> tris;
+            if (!mc.vertices.empty()) {
+                verts = mc.vertices;
+                tris = mc.triangles;
+            } else if (auto* pm = c.object().get<ProceduralMesh>()) {
+                verts = pm->vertices;
+                tris = pm->triangles;
+            } else if (auto* mr = c.object().get<MeshRenderer>(); mr && mr->shape != MeshRenderer::Shape::Mesh) {
+                MeshData md = buildPrimitive(mr->shape);
+                verts = md.positions;
+                tris.assign(md.indices.begin(), md.indices.end());
+            }
+            auto mesh = std::make_unique<btTriangleMesh>();
+            int n = int(verts.size());
+            for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+                int a = tris[i], b = tris[i + 1], d = tris[i + 2];
+                if (a < 0 || b < 0 || d < 0 || a >= n || b >= n || d >= n) continue;  // bad indices are dropped
+                mesh->addTriangle(toBt(verts[a] * s), toBt(verts[b] * s), toBt(verts[d] * s));
+            }
+            if (mesh->getNumTriangles() == 0) return;  // nothing to collide with
+            r.mesh = std::move(mesh);
+            r.shape = std::make_unique<btBvhTriangleMeshShape>(r.mesh.get(), true);
+            break;
+        }
+        default: return;
+    }
+    int group = int(1u << (k.layer & 31));
+    int mask = int(physics::collisionMask(k.layer));
+    btTransform pose = bulletPose(r, r.pose);
+    if (k.isBody && body) {
+        float mass = k.kinematic ? 0.0f : k.mass;
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) r.shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, r.shape.get(), inertia);
+        info.m_startWorldTransform = pose;
+        auto rb = std::make_unique<btRigidBody>(info);
+        rb->setDamping(std::clamp(k.drag, 0.0f, 0.99f), std::clamp(k.angularDrag, 0.0f, 0.99f));
+        if (k.kinematic) {
+            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb->setActivationState(DISABLE_DEACTIVATION);
+        }
+        if (!k.gravity) rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (k.ccd != int(CollisionDetection::Discrete)) {
+            btVector3 mn, mx;
+            r.shape->getAabb(btTransform::getIdentity(), mn, mx);
+            btVector3 half = (mx - mn) * 0.5f;
+            float smallest = std::min({half.x(), half.y(), half.z()});
+            rb->setCcdMotionThreshold(smallest * 0.5f);
+            rb->setCcdSweptSphereRadius(smallest * 0.9f);
+        }
+        rb->setUserPointer(&r);
+        dynamics.addRigidBody(rb.get(), group, mask);
+        if (!k.gravity) rb->setGravity(btVector3(0, 0, 0));
+        PhysicsBody& pb = *body->body;
+        if (!k.kinematic) {
+            if (hadBody) {
+                rb->setLinearVelocity(linear);
+                rb->setAngularVelocity(angular);
+            }
+            if (pb.pendingVelocity_ != Vec3(0)) rb->setLinearVelocity(toBt(pb.pendingVelocity_));
+            if (pb.pendingAngular_ != Vec3(0)) rb->setAngularVelocity(toBt(pb.pendingAngular_));
+            if (pb.pendingForce_ != Vec3(0)) rb->applyCentralForce(toBt(pb.pendingForce_));
+            if (pb.pendingImpulse_ != Vec3(0)) rb->applyCentralImpulse(toBt(pb.pendingImpulse_));
+        }
+        pb.pendingVelocity_ = pb.pendingAngular_ = pb.pendingForce_ = pb.pendingImpulse_ = Vec3(0);
+        body->rigid = rb.get();
+        r.body = body;
+        r.object = std::move(rb);
+    } else {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(r.shape.get());
+        o->setWorldTransform(pose);
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (k.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o->setCollisionFlags(flags);
+        o->setUserPointer(&r);
+        dynamics.addCollisionObject(o.get(), group, mask);
+        r.object = std::move(o);
+    }
+}
+
+void PhysicsWorld::Impl::destroy(ColliderRecord& r) {
+    if (r.object) {
+        if (auto* rb = btRigidBody::upcast(r.object.get()))
+            dynamics.removeRigidBody(rb);
+        else
+            dynamics.removeCollisionObject(r.object.get());
+    }
+    if (r.body) r.body->rigid = nullptr;
+    r.body = nullptr;
+    r.object.reset();
+    r.shape.reset();
+    r.mesh.reset();
+    r.key = BuildKey{};
+}
+
+void PhysicsWorld::Impl::placeObject(ColliderRecord& r, const Mat4& pose) {
+    r.pose = pose;
+    if (!r.object) return;
+    btTransform t = bulletPose(r, pose);
+    r.object->setWorldTransform(t);
+    if (auto* rb = btRigidBody::upcast(r.object.get())) {
+        rb->setInterpolationWorldTransform(t);
+        if (!rb->isKinematicObject()) rb->activate(true);
+    }
+    dynamics.updateSingleAabb(r.object.get());
+}
+
+void PhysicsWorld::Impl::syncRecord(ColliderRecord& r, bool full) {
+    Mat4 pose = r.collider->transform().localToWorld();
+    bool moved = pose != r.pose;
+    if (full || moved || structureDirty) {
+        BodyRecord* body = nullptr;
+        BuildKey k = keyFor(*r.collider, pose, body);
+        if (!(k == r.key) || (k.isBody && r.body != body)) {
+            r.pose = pose;
+            build(r, k, body);
+            return;
+        }
+    }
+    if (moved) placeObject(r, pose);
+}
+
+void PhysicsWorld::Impl::syncAll(bool full) {
+    uint64_t stamp = Transform::changeCount();
+    if (!full && !structureDirty && stamp == syncedAt) return;
+    for (size_t i = 0; i < records.size(); ++i) syncRecord(*records[i], full);
+    structureDirty = false;
+    syncedAt = stamp;
+}
+
+// --- after a step --------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::writeBack() {
+    for (auto& r : records) {
+        auto* rb = btRigidBody::upcast(r->object.get());
+        if (!rb || rb->isKinematicObject() || !rb->isActive()) continue;
+        const btTransform& t = rb->getWorldTransform();
+        Transform& tr = r->collider->transform();
+        Quat rot = fromBt(t.getRotation());
+        Vec3 offset = rot * (r->collider->center * r->key.scale);
+        tr.setRotation(rot);
+        tr.setPosition(fromBt(t.getOrigin()) - offset);
+        r->pose = tr.localToWorld();
+    }
+    syncedAt = Transform::changeCount();
+}
+
+namespace {
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    std::vector<ColliderRecord*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() > 0) return 0;  // a near miss, not a touch
+        const btCollisionObject* other = b->getCollisionObject() == filter.exclude ? a->getCollisionObject()
+                                                                                     : b->getCollisionObject();
+        auto* r = static_cast<ColliderRecord*>(other->getUserPointer());
+        if (r && std::find(found.begin(), found.end(), r) == found.end()) found.push_back(r);
+        return 0;
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::reportTriggers() {
+    struct Event {
+        int kind;  // 0 leave, 1 enter, 2 stay
+        Ref<Collider> trigger, other;
+    };
+    std::vector<Event> events;
+    for (auto& r : records) {
+        if (!r->isTrigger() || !r->object) continue;
+        OverlapCollector cb;
+        cb.filter.exclude = r->object.get();
+        cb.filter.layerMask = physics::collisionMask(r->key.layer);
+        dynamics.contactTest(r->object.get(), cb);
+        std::vector<Ref<Collider>> now;
+        for (ColliderRecord* o : cb.found) {
+            if (&o->collider->object() == &r->collider->object()) continue;
+            now.emplace_back(o->collider);
+        }
+        std::sort(now.begin(), now.end(),
+                  [](const Ref<Collider>& a, const Ref<Collider>& b) { return a->serial() < b->serial(); });
+        for (auto& was : r->inside)
+            if (was && std::find(now.begin(), now.end(), was) == now.end()) events.push_back({0, r->collider, was});
+        for (auto& is : now) {
+            if (std::find(r->inside.begin(), r->inside.end(), is) == r->inside.end())
+                events.push_back({1, r->collider, is});
+            events.push_back({2, r->collider, is});
+        }
+        r->inside = std::move(now);
+    }
+    for (auto& e : events) {
+        Collider* t = e.trigger.get();
+        Collider* o = e.other.get();
+        if (!t || !o) continue;
+        auto call = [&](Component& c, Collider& arg) {
+            if (e.kind == 0) c.onTriggerLeave(arg);
+            else if (e.kind == 1) c.onTriggerEnter(arg);
+            else c.onTriggerStay(arg);
+        };
+        sendTo(&t->object(), [&](Component& c) { if (Collider* x = e.other.get()) call(c, *x); });
+        sendTo(&o->object(), [&](Component& c) { if (Collider* x = e.trigger.get()) call(c, *x); });
+    }
+}
+
+void PhysicsWorld::Impl::reportCollisions() {
+    struct Event {
+        Ref<Collider> a, b;
+        Vec3 point, normalOnB;
+    };
+    std::set<std::pair<uint64_t, uint64_t>> now;
+    std::vector<Event> events;
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        auto* ra = recordOf(m->getBody0());
+        auto* rb = recordOf(m->getBody1());
+        if (!ra || !rb || ra->isTrigger() || rb->isTrigger()) continue;
+        auto dynamicBody = [](ColliderRecord* r) {
+            auto* b = btRigidBody::upcast(r->object.get());
+            return b && !b->isKinematicObject();
+        };
+        if (!dynamicBody(ra) && !dynamicBody(rb)) continue;
+        int deepest = -1;
+        float depth = 0.001f;
+        for (int p = 0; p < m->getNumContacts(); ++p)
+            if (m->getContactPoint(p).getDistance() <= depth) {
+                depth = m->getContactPoint(p).getDistance();
+                deepest = p;
+            }
+        if (deepest < 0) continue;
+        auto key = std::minmax(ra->collider->serial(), rb->collider->serial());
+        now.insert(key);
+        if (touching.count(key)) continue;
+        const btManifoldPoint& cp = m->getContactPoint(deepest);
+        events.push_back({ra->collider, rb->collider, fromBt(cp.getPositionWorldOnB()), fromBt(cp.m_normalWorldOnB)});
+    }
+    touching = std::move(now);
+    for (auto& e : events) {
+        Collider* a = e.a.get();
+        Collider* b = e.b.get();
+        if (!a || !b) continue;
+        PhysicsBody* ba = a->attachedBody();
+        PhysicsBody* bb = b->attachedBody();
+        Vec3 va = ba ? ba->velocity() : Vec3(0), vb = bb ? bb->velocity() : Vec3(0);
+        CollisionInfo forA{b, bb, e.point, e.normalOnB, va - vb};
+        CollisionInfo forB{a, ba, e.point, -e.normalOnB, vb - va};
+        sendTo(&a->object(), [&](Component& c) { c.onCollisionBegin(forA); });
+        if (e.b) sendTo(&b->object(), [&](Component& c) { c.onCollisionBegin(forB); });
+    }
+}
+
+// --- the system ----------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& r : impl_->records) r->collider->record_ = nullptr;
+    for (auto& [body, rec] : impl_->bodies) body->record_ = nullptr;
+}
+
+Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->dynamics.getGravity()); }
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    impl_->dynamics.setGravity(toBt(g));
+    for (auto& r : impl_->records)
+        if (auto* rb = btRigidBody::upcast(r->object.get())) {
+            if (rb->getFlags() & BT_DISABLE_WORLD_GRAVITY) continue;
+            rb->setGravity(toBt(g));
+            rb->activate(true);
+        }
+}
+
+void PhysicsWorld::sync() { impl_->syncAll(false); }
+
+void PhysicsWorld::add(Collider& c) {
+    if (c.record_) return;
+    auto r = std::make_unique<ColliderRecord>();
+    r->collider = &c;
+    c.record_ = r.get();
+    ColliderRecord& rec = *r;
+    impl_->records.push_back(std::move(r));
+    rec.pose = c.transform().localToWorld();
+    BodyRecord* body = nullptr;
+    BuildKey k = impl_->keyFor(c, rec.pose, body);
+    impl_->build(rec, k, body);
+    // Another collider of the object may have been the body's shape; let the next sync decide.
+    impl_->structureDirty = true;
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    if (!c.record_) return;
+    auto& recs = impl_->records;
+    auto it = std::find_if(recs.begin(), recs.end(), [&](auto& r) { return r.get() == c.record_; });
+    if (it != recs.end()) {
+        impl_->destroy(**it);
+        recs.erase(it);
+    }
+    c.record_ = nullptr;
+    impl_->structureDirty = true;
+}
+
+void PhysicsWorld::bodyEnabled(PhysicsBody& b) {
+    b.record_ = impl_->bodyRecord(&b);
+    impl_->structureDirty = true;
+}
+
+void PhysicsWorld::bodyDisabled(PhysicsBody& b) {
+    auto it = impl_->bodies.find(&b);
+    if (it == impl_->bodies.end()) return;
+    BodyRecord* rec = it->second.get();
+    // The shape stays in the world as a fixed collider, at once: the body may be going away.
+    for (auto& r : impl_->records) {
+        if (r->body != rec) continue;
+        BodyRecord* none = nullptr;
+        BuildKey k = impl_->keyFor(*r->collider, r->pose, none);
+        impl_->build(*r, k, nullptr);
+    }
+    b.record_ = nullptr;
+    impl_->bodies.erase(it);
+    impl_->structureDirty = true;
+}
+
+void PhysicsWorld::physicsStep(float dt) {
+    impl_->syncAll(true);
+    impl_->dynamics.stepSimulation(dt, 0, dt);
+    impl_->writeBack();
+    impl_->reportTriggers();
+    impl_->reportCollisions();
+}
+
+}  // namespace engine

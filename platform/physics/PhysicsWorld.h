@@ -1,0 +1,45 @@
+#pragma once
+// The physics world of a game world (Bullet behind a private implementation). Colliders, bodies
+// and movers register themselves; each physics step it brings moved objects up to date, steps the
+// simulation once by the fixed step, writes dynamic bodies back to their objects, and sends the
+// trigger and collision-begin reports. Created on first use through World::system<PhysicsWorld>().
+#include "platform/core/World.h"
+
+#include <memory>
+
+namespace engine {
+
+class Collider;
+class PhysicsBody;
+class CharacterMover;
+
+class PhysicsWorld : public WorldSystem {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    // Before anything else that steps: queries of later systems see this step's poses.
+    int order() const override { return -100; }
+    void physicsStep(float dt) override;
+
+    Vec3 gravity() const;
+    void setGravity(Vec3 g);
+
+    // Brings colliders whose objects moved (or whose fields changed) up to date. Queries call it.
+    void sync();
+
+    // For colliders, bodies and movers.
+    void add(Collider& c);
+    void remove(Collider& c);
+    void bodyEnabled(PhysicsBody& b);
+    void bodyDisabled(PhysicsBody& b);
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    World& world_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

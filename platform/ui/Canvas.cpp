@@ -24,6 +24,8 @@ Vec2 Canvas::size() const {
     return Vec2(float(s.width), float(s.height)) / scaleFactor(s);
 }
 
+void Canvas::onCreate() { world().system<UISystem>(); }
+
 void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution);
     t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);

@@ -22,6 +22,8 @@ public:
     // The canvas's size in canvas units.
     Vec2 size() const;
 
+    void onCreate() override;  // a scene with a canvas routes pointers from its first frame
+
     static void reflect(TypeBuilder<Canvas>& t);
 };
 

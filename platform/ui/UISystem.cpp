@@ -1,5 +1,6 @@
 #include "platform/ui/UISystem.h"
 
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
@@ -140,6 +141,25 @@ void UISystem::cancelPointers() {
         PointerEvent ev{id, ptr.last, Vec2(0), ptr.press, nullptr};
         send(ptr.target.get(), [&](PointerHandler& h) { h.onPointerUp(ev); });
     }
+}
+
+void UISystem::frame(float) {
+    Input& in = input(world_);
+    auto touches = in.touches();  // routing may run game code that reads input
+    for (const Touch& t : touches) {
+        switch (t.phase) {
+            case TouchPhase::Began: pointerDown(t.id, t.position); break;
+            case TouchPhase::Moved: pointerMove(t.id, t.position); break;
+            case TouchPhase::Ended: pointerUp(t.id, t.position); break;
+            case TouchPhase::Stationary: break;
+        }
+    }
+    Vec2 mouse = in.mousePosition();
+    if (in.mouseButtonDown())
+        pointerDown(kMousePointer, mouse);
+    else if (in.mouseButton())
+        pointerMove(kMousePointer, mouse);
+    if (in.mouseButtonUp()) pointerUp(kMousePointer, mouse);
 }
 
 void UISystem::sceneCleared() {

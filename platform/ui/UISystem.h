@@ -4,8 +4,9 @@
 // order, then later siblings and children over earlier ones); the nearest object from there up
 // to the canvas that has enabled pointer handlers becomes the pointer's target, and the drag and
 // the release of that pointer go to the same target. A release over the pressed target is also a
-// click. Everything works headless: the window feeds the real screen size and events, tests and
-// scenarios call pointerDown / pointerMove / pointerUp themselves.
+// click. Each frame the touches and the mouse of the world's Input are routed (the mouse as
+// pointer -1); tests may also call pointerDown / pointerMove / pointerUp directly. Everything
+// works headless: the window sets `screen` to its size in pixels.
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/ui/PointerHandler.h"
@@ -23,6 +24,7 @@ public:
     explicit UISystem(World& w) : world_(w) {}
     int order() const override { return -20; }
 
+    static constexpr int kMousePointer = -1;
     Screen screen;
 
     void pointerDown(int pointerId, Vec2 screenPos);
@@ -43,6 +45,8 @@ public:
     // Dropdown lists that are open catch pointers over their items first.
     void opened(Dropdown& d);
 
+    // Routes the frame's touches and mouse button from the world's Input.
+    void frame(float dt) override;
     void sceneCleared() override;
 
 private:

@@ -1,0 +1,26 @@
+#include "app/Introspect.h"
+
+#include "platform/reflect/Registry.h"
+
+void listComponents(std::ostream& out) {
+    for (const engine::TypeInfo* t : engine::Registry::instance().all()) out << t->name << "\n";
+}
+
+bool describeComponent(const std::string& type, std::ostream& out, std::ostream& err) {
+    auto& registry = engine::Registry::instance();
+    const engine::TypeInfo* t = registry.find(type);
+    if (!t) {
+        std::vector<std::string> names;
+        for (auto* x : registry.all()) names.push_back(x->name);
+        err << "unknown component type '" << type << "'" << engine::didYouMean(type, names)
+            << "; --list-components prints them all\n";
+        return false;
+    }
+    out << t->name << (t->make ? "" : " (cannot be created on its own)") << "\n";
+    out << "fields:\n";
+    for (auto& f : t->fields) out << "  " << f.name << ": " << f.type << "\n";
+    out << "operations:\n";
+    if (t->ops.empty()) out << "  (none)\n";
+    for (auto& o : t->ops) out << "  " << o.name << "(" << o.arg << ")\n";
+    return true;
+}

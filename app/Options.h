@@ -1,0 +1,23 @@
+#pragma once
+// The command line of the game executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    bool verbose = false;
+    bool help = false;
+    bool listComponents = false;
+    std::string describe;      // --describe TYPE
+    std::string scene;         // a name from the scene list or a path to a .json file
+    int frames = 1;            // headless frames of 1/60 s
+    std::optional<uint32_t> seed;
+    std::string prefs;         // "" means the default store; ":memory:" a store in memory
+    std::string scenario;
+    std::string content;       // the content folder, overriding $GAME_CONTENT and the build's
+};
+
+// False with *error set (one line) for an unknown option or a bad value.
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string* error);
+std::string usage();

@@ -1,1 +1,0 @@
-// The executable's pieces live beside main.cpp.

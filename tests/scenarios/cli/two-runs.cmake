@@ -1,0 +1,15 @@
+# Two runs on one preferences file: what the first chose, the second reads.
+#   GAME, DIR (this folder), STORE (a scratch file)
+file(REMOVE "${STORE}")
+foreach(step choose-polish polish-was-kept)
+  execute_process(COMMAND ${GAME} --headless --seed 1 --prefs ${STORE} --scenario ${DIR}/${step}.json
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${step}: exit ${rc}\n${out}${err}")
+  if(NOT rc STREQUAL "0")
+    message(FATAL_ERROR "${step} failed")
+  endif()
+endforeach()
+if(NOT out MATCHES "7 passed, 0 failed")
+  message(FATAL_ERROR "the second run did not check all seven values")
+endif()
+file(REMOVE "${STORE}")

@@ -58,7 +58,7 @@ NavBakeReport NavSystem::bake(const NavGeometry& geometry, const NavBakeSettings
     baked_ = true;
     if (lastBake_.ok) {
         if (world_.verbose)
-            std::printf("navigation: baked %d polygons and %d of %zu links from %d triangles in %.1f ms\n",
+            std::fprintf(stderr, "navigation: baked %d polygons and %d of %zu links from %d triangles in %.1f ms\n",
                         lastBake_.polygons, lastBake_.links, links.size(), lastBake_.triangles,
                         lastBake_.milliseconds);
         if (lastBake_.links < int(links.size()))

@@ -68,9 +68,9 @@ TEST(NavSceneBake, SceneSettingsAndLinksApplyAndVerboseRunsPrintTheBake) {
     link->end = b;
     w.createObject("Navigation")->add<NavSettings>()->agentRadius = 1.0f;
 
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     NavBakeReport r = bakeNavigation(w);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.links, 1);
     EXPECT_NE(out.find("navigation: baked"), std::string::npos) << out;

@@ -24,9 +24,4 @@ void friendKick(SceneObject* enemy) {
     if (enemy) call(componentNamed(*enemy, "EnemyAIController"), "Kick");
 }
 
-void setFriendAgentEnabled(SceneObject* friendObject, bool enabled) {
-    if (!friendObject) return;
-    if (Component* agent = componentNamed(*friendObject, "NavAgent")) agent->setEnabled(enabled);
-}
-
 }  // namespace seams

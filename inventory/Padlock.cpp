@@ -1,0 +1,25 @@
+#include "inventory/Padlock.h"
+
+#include "platform/physics/PhysicsBody.h"
+
+using namespace engine;
+
+void Padlock::openLock() {
+    isActv = true;
+    if (!get<PhysicsBody>()) {
+        auto* body = object().add<PhysicsBody>();
+        body->collisionDetection = CollisionDetection::ContinuousDynamic;
+    }
+    // Detached, it keeps its place in the world and falls from there.
+    transform().setParent(nullptr, true);
+    object().setTag("Untagged");
+}
+
+void Padlock::reflect(TypeBuilder<Padlock>& t) {
+    t.field("isActv", &Padlock::isActv);
+    t.field("key", &Padlock::key);
+    t.field("keyL", &Padlock::keyL);
+    t.op("openLock", &Padlock::openLock);
+}
+
+REGISTER_COMPONENT(Padlock)

@@ -13,6 +13,7 @@ World::~World() {
     systems_.clear();
 }
 
+// Phases walk a copy of the system list: a system may create another one while it runs.
 void World::addSystem(std::type_index type, std::unique_ptr<WorldSystem> sys) {
     WorldSystem* raw = sys.get();
     systems_.emplace(type, std::move(sys));
@@ -170,7 +171,7 @@ void World::clear() {
     std::erase_if(calls_, [](const Call& c) { return !c.owner; });
     std::erase_if(routines_, [](const RoutineEntry& e) { return e.stopped && !e.running; });
     std::erase_if(live_, [](const Ref<Component>& r) { return !r; });
-    for (WorldSystem* s : systemOrder_) s->sceneCleared();
+    for (WorldSystem* s : std::vector(systemOrder_)) s->sceneCleared();
 }
 
 // --- lookup --------------------------------------------------------------------------------
@@ -283,7 +284,7 @@ void World::physicsSteps() {
         time_.fixedTime += Time::kFixedStep;
         runStarts();
         forLiveComponents([](Component& c) { c.onPhysicsStep(); });
-        for (WorldSystem* s : systemOrder_) s->physicsStep(Time::kFixedStep);
+        for (WorldSystem* s : std::vector(systemOrder_)) s->physicsStep(Time::kFixedStep);
         time_.deltaTime = saved;
         time_.inPhysicsStep = false;
         if (!removeObjects_.empty() || !removeComponents_.empty()) {
@@ -395,15 +396,15 @@ void World::step(float realSeconds) {
     forLiveComponents([](Component& c) { c.onFrame(); });
     runCalls();
     runRoutines();
-    for (WorldSystem* s : systemOrder_) s->frame(time_.deltaTime);
+    for (WorldSystem* s : std::vector(systemOrder_)) s->frame(time_.deltaTime);
     forLiveComponents([](Component& c) { c.onLateFrame(); });
-    for (WorldSystem* s : systemOrder_) s->lateFrame(time_.deltaTime);
+    for (WorldSystem* s : std::vector(systemOrder_)) s->lateFrame(time_.deltaTime);
 
     for (auto& t : timedRemovals_)
         if (t.object && t.due <= time_.time) remove(t.object.get());
     std::erase_if(timedRemovals_, [&](const TimedRemoval& t) { return !t.object || t.object->isRemovalPending(); });
     processRemovals();
-    for (WorldSystem* s : systemOrder_) s->endOfFrame();
+    for (WorldSystem* s : std::vector(systemOrder_)) s->endOfFrame();
     inFrame_ = false;
 
     auto actions = std::move(endOfFrame_);

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-RenderQuality RenderQuality::forLevel(int level, bool lowCost) {
+RenderQuality RenderQuality::forLevel(int level) {
     struct Row {
         float scale;
         int lights;
@@ -17,14 +17,6 @@ RenderQuality RenderQuality::forLevel(int level, bool lowCost) {
     };
     const Row& r = kRows[std::clamp(level, 0, 5)];
     RenderQuality q{r.scale, r.lights, r.fog, r.particles, level >= 2};
-    if (lowCost) {
-        // Half the pixels of the cheapest level, one light shaded per vertex, few particles.
-        q.resolutionScale = std::min(q.resolutionScale, 0.5f);
-        q.maxLights = std::min(q.maxLights, 2);
-        q.fogDistanceScale = std::min(q.fogDistanceScale, 0.7f);
-        q.particleScale = std::min(q.particleScale, 0.25f);
-        q.perPixelLighting = false;
-    }
     return q;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the quality level (0 lowest to 5 highest) and the low-cost performance mode buy in the
-// renderer: the expensive things only. Game rules never depend on these.
+// What the quality level (0 lowest to 5 highest) buys in the renderer: the expensive things only.
+// The menu's low-cost performance mode is level 0. Game rules never depend on these.
 namespace engine {
 
 struct RenderQuality {
@@ -10,7 +10,7 @@ struct RenderQuality {
     float particleScale = 1;     // of every effect's emission rate
     bool perPixelLighting = true;
 
-    static RenderQuality forLevel(int level, bool lowCost = false);
+    static RenderQuality forLevel(int level);
 };
 
 }  // namespace engine

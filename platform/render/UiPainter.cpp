@@ -1,9 +1,14 @@
 #include "platform/render/UiPainter.h"
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
@@ -42,6 +47,68 @@ struct Painter {
         batch.text(layout, {r.x, r.y + (r.h - layout.height) * 0.5f}, l.color);
     }
 
+    static bool hasGraphics(const SceneObject& o) {
+        if (o.get<Image>() || o.get<Label>()) return true;
+        for (size_t i = 0; i < o.childCount(); ++i)
+            if (hasGraphics(*o.child(i))) return true;
+        return false;
+    }
+
+    // Widgets authored without any pictures of their own still show what they hold, in a plain
+    // look: a stick ring with its knob, a slider or scroll bar track with its value, a check box.
+    void defaultLook(const SceneObject& o, const RectTransform& rt) {
+        PixelRect r = pixels(rt.screenRect());
+        if (r.w <= 0 || r.h <= 0) return;
+        const Color track{0.15f, 0.15f, 0.15f, 0.7f}, fill{0.85f, 0.85f, 0.85f, 0.9f};
+        Vec2 centre(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+        if (auto* j = o.get<Joystick>(); j && j->enabled()) {
+            float radius = std::min(r.w, r.h) * 0.5f;
+            batch.disc(centre, radius, radius * 0.9f, fill);
+            Vec2 v = j->value();
+            batch.disc(centre + Vec2(v.x, -v.y) * radius * 0.6f, radius * 0.35f, 0, fill);
+        } else if (auto* s = o.get<Slider>()) {
+            batch.rect(r, track);
+            float t = s->normalizedValue();
+            along(r, s->direction, t, 1.0f, fill);
+        } else if (auto* b = o.get<Scrollbar>()) {
+            batch.rect(r, track);
+            along(r, b->direction, b->value() * (1 - b->size()) + b->size(), b->size(), fill);
+        } else if (auto* t = o.get<Toggle>()) {
+            float side = std::min(r.w, r.h);
+            PixelRect box{r.x, centre.y - side * 0.5f, side, side};
+            batch.frame(box, std::max(1.0f, side * 0.08f), fill);
+            if (t->isOn()) batch.rect({box.x + side * 0.25f, box.y + side * 0.25f, side * 0.5f, side * 0.5f}, fill);
+        }
+    }
+
+    // The part of a track from (end - length) to end along the slide direction.
+    void along(PixelRect r, SlideDirection dir, float end, float length, Color c) {
+        end = std::clamp(end, 0.0f, 1.0f);
+        float start = std::max(0.0f, end - length);
+        switch (dir) {
+            case SlideDirection::LeftToRight: batch.rect({r.x + r.w * start, r.y, r.w * (end - start), r.h}, c); break;
+            case SlideDirection::RightToLeft:
+                batch.rect({r.x + r.w * (1 - end), r.y, r.w * (end - start), r.h}, c);
+                break;
+            case SlideDirection::BottomToTop:
+                batch.rect({r.x, r.y + r.h * (1 - end), r.w, r.h * (end - start)}, c);
+                break;
+            case SlideDirection::TopToBottom: batch.rect({r.x, r.y + r.h * start, r.w, r.h * (end - start)}, c); break;
+        }
+    }
+
+    // An open drop-down's options float over everything else.
+    void dropdownList(const Dropdown& d) {
+        const Color back{0.12f, 0.12f, 0.14f, 0.95f}, chosen{0.3f, 0.3f, 0.36f, 0.95f}, text{1, 1, 1, 1};
+        for (int i = 0; i < int(d.options.size()); ++i) {
+            PixelRect r = pixels(d.itemScreenRect(i));
+            batch.rect(r, i == d.value() ? chosen : back);
+            float size = r.h * 0.5f;
+            TextLayout layout = batch.font().layout(d.options[size_t(i)], size, r.w - size, TextAlign::Left);
+            batch.text(layout, {r.x + size * 0.5f, r.y + (r.h - layout.height) * 0.5f}, text);
+        }
+    }
+
     void object(const SceneObject& o, bool root) {
         if (!o.activeSelf()) return;
         // A nested canvas draws in its own turn.
@@ -52,6 +119,7 @@ struct Painter {
                 if (auto* img = dynamic_cast<const Image*>(c.get())) image(*img, *rt);
                 else if (auto* lab = dynamic_cast<const Label*>(c.get())) label(*lab, *rt);
             }
+            if (!hasGraphics(o)) defaultLook(o, *rt);
         }
         for (size_t i = 0; i < o.childCount(); ++i) object(*o.child(i), false);
     }
@@ -73,6 +141,8 @@ void paintUi(World& world, UiBatch& batch, int width, int height) {
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     Painter p{batch, height};
     for (Canvas* c : canvases) p.object(c->object(), true);
+    for (Dropdown* d : world.findComponents<Dropdown>())
+        if (d->enabled() && d->expanded()) p.dropdownList(*d);
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/SceneLighting.h"
 
 namespace engine::test {
@@ -123,6 +125,91 @@ TEST_F(RenderTest, ADisabledMeshRendererOrCameraDrawsNothing) {
     cam->get<Camera>()->setEnabled(false);
     Rgb p = at(draw(w), kWidth / 2, kHeight / 2);
     EXPECT_EQ(p.r + p.g + p.b, 0);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(RenderTest, TheLowestQualityDrawsFewerPixelsAndLightsYetShowsTheSameScene) {
+    World w;
+    addCamera(w, {0, 0, -3});
+    addBox(w, {0, 0, 0}, {1, 0, 0, 1});
+    for (int i = 0; i < 6; ++i) {
+        SceneObject* lamp = w.createObject("Lamp");
+        lamp->transform().setPosition({float(i) - 2.5f, 1, -2});
+        lamp->add<Light>()->range = 10;
+    }
+    renderer_->quality = RenderQuality::forLevel(5);
+    Rgb high = at(draw(w), kWidth / 2, kHeight / 2);
+    RenderStats best = renderer_->stats();
+    renderer_->quality = RenderQuality::forLevel(0);
+    auto px = draw(w);
+    RenderStats cheap = renderer_->stats();
+    renderer_->quality = {};
+    EXPECT_EQ(best.sceneWidth, kWidth);
+    EXPECT_LE(cheap.sceneWidth * cheap.sceneHeight * 4, best.sceneWidth * best.sceneHeight);
+    EXPECT_EQ(best.lights, 6);
+    EXPECT_EQ(cheap.lights, 1);
+    EXPECT_GT(at(px, kWidth / 2, kHeight / 2).r, 60);
+    EXPECT_GT(high.r, at(px, kWidth / 2, kHeight / 2).r);
+    EXPECT_TRUE(isBackground(at(px, 5, 5)));
+}
+
+TEST_F(RenderTest, APlayingEffectGlowsAndAStoppedOneFadesAway) {
+    World w;
+    addCamera(w, {0, 0, -3}, {0, 0, 0, 1});
+    auto* fx = w.createObject("Sparks")->add<ParticleEffect>();
+    fx->color = {1, 1, 1, 1};
+    fx->size = 0.3f;
+    fx->rate = 200;
+    fx->play();
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 20; ++i) px = draw(w);
+    auto lit = [](Rgb p) { return p.r > 40; };
+    EXPECT_GT(count(px, 0, 0, kWidth, kHeight, lit), 100);
+    fx->stop();
+    for (int i = 0; i < 120; ++i) px = draw(w);
+    EXPECT_EQ(count(px, 0, 0, kWidth, kHeight, lit), 0);
+}
+
+TEST_F(RenderTest, ALineWithoutATubeIsDrawnAndOneShownByAMeshIsNot) {
+    World w;
+    addCamera(w, {0, 0, -3});
+    auto* env = w.createObject("Env")->add<SceneLighting>();
+    env->ambient = {1, 1, 1, 1};
+    env->fog = false;
+    SceneObject* o = w.createObject("Strand");
+    auto* line = o->add<LineRenderer>();
+    line->points = {{-1, 0, 0}, {1, 0, 0}};
+    line->widthKeys = {{0, 0.2f}, {1, 0.2f}};
+    line->color = {0, 1, 0, 1};
+    EXPECT_GT(at(draw(w), kWidth / 2, kHeight / 2).g, 240);
+    o->add<ProceduralMesh>();
+    o->add<MeshRenderer>()->shape = MeshRenderer::Shape::Mesh;
+    EXPECT_TRUE(isBackground(at(draw(w), kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(RenderTest, AProceduralMeshIsDrawnAndRedrawnWhenItChanges) {
+    World w;
+    addCamera(w, {0, 0, -3});
+    auto* env = w.createObject("Env")->add<SceneLighting>();
+    env->ambient = {1, 1, 1, 1};
+    env->fog = false;
+    SceneObject* o = w.createObject("Tube");
+    auto* mesh = o->add<ProceduralMesh>();
+    auto* r = o->add<MeshRenderer>();
+    r->shape = MeshRenderer::Shape::Mesh;
+    r->color = {1, 1, 0, 1};
+    mesh->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    mesh->recalculateNormals();
+    EXPECT_GT(at(draw(w), kWidth / 2, kHeight / 2).g, 240);
+    for (auto& v : mesh->vertices) v.x += 3;
+    mesh->markChanged();
+    EXPECT_TRUE(isBackground(at(draw(w), kWidth / 2, kHeight / 2)));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -97,6 +99,41 @@ TEST_F(UiDrawingTest, TheCanvasScalesWithTheWindowSoAnElementKeepsItsShareOfTheS
     auto px = draw(world);
     EXPECT_GT(at(px, 65, 90).r, 250);
     EXPECT_LT(at(px, 55, 90).r, 5);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+class UiWidgetDrawingTest : public UiDrawingTest {};
+
+TEST_F(UiWidgetDrawingTest, AStickWithoutPicturesShowsItsKnobWhereItsValuePoints) {
+    auto* stick = element(160, 90, 120, 120)->add<Joystick>();
+    auto bright = [](Rgb p) { return p.r > 150; };
+    stick->setTouchValue({1, 0});
+    auto px = draw(world);
+    int right = count(px, 170, 80, 220, 100, bright), left = count(px, 100, 80, 150, 100, bright);
+    EXPECT_GT(right, left + 100);
+    stick->setTouchValue({-1, 0});
+    px = draw(world);
+    right = count(px, 170, 80, 220, 100, bright);
+    left = count(px, 100, 80, 150, 100, bright);
+    EXPECT_GT(left, right + 100);
+}
+
+TEST_F(UiWidgetDrawingTest, AnOpenDropDownListsItsOptionsBelowItself) {
+    SceneObject* o = element(160, 30, 200, 30);
+    o->add<Image>()->color = {0.2f, 0.2f, 0.2f, 1};
+    auto* d = o->add<Dropdown>();
+    d->options = {"Русский", "Polski", "Español"};
+    auto closed = draw(world);
+    d->show();
+    auto open = draw(world);
+    auto text = [](Rgb p) { return p.r > 180; };
+    EXPECT_EQ(count(closed, 60, 50, 260, 140, text), 0);
+    EXPECT_GT(count(open, 60, 50, 260, 140, text), 100);
 }
 
 }  // namespace

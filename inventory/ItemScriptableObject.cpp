@@ -1,5 +1,9 @@
 #include "inventory/ItemScriptableObject.h"
 
+#include "platform/scene/Content.h"
+#include "platform/scene/SceneLoader.h"
+
+#include <cstdio>
 #include <filesystem>
 
 using namespace engine;
@@ -17,7 +21,14 @@ struct PlainValues : RefResolver {
 }  // namespace
 
 TemplateRef ItemScriptableObject::itemPrefab() const {
-    if (!prefab_ && !prefabFile_.empty() && resolve_) prefab_ = resolve_(prefabFile_);
+    if (prefab_ || prefabFile_.empty() || !resolve_) return prefab_;
+    try {
+        prefab_ = resolve_(prefabFile_);
+    } catch (const std::exception& e) {
+        // The drop that needed it makes no copy; the line says which file to mend.
+        std::fprintf(stderr, "item %s: field itemPrefab: %s\n", path.c_str(), e.what());
+        resolve_ = nullptr;
+    }
     return prefab_;
 }
 
@@ -60,3 +71,33 @@ std::shared_ptr<ItemScriptableObject> parseItemDefinition(const Json& j, const s
     }
     return item;
 }
+
+namespace {
+
+std::shared_ptr<Asset> loadItemFile(const std::string& contentPath, const std::string& filePath) {
+    Json j;
+    try {
+        j = Json::parse(readTextFile(filePath));
+    } catch (const Json::parse_error& e) {
+        throw DataError("item " + displayPath(filePath) + ": bad JSON: " + e.what());
+    }
+    try {
+        auto item = parseItemDefinition(j, contentPath, [](const std::string& p) { return templateFile(p); });
+        // The template is read when the first copy is made, but a wrong path is caught now.
+        if (!item->itemPrefabFile().empty()) {
+            std::string file = contentFile(item->itemPrefabFile());
+            if (!std::filesystem::is_regular_file(file))
+                throw DataError("field 'itemPrefab': no template file " + displayPath(file));
+        }
+        return item;
+    } catch (const DataError& e) {
+        throw DataError("item " + displayPath(filePath) + ": " + e.what());
+    }
+}
+
+const bool itemKindRegistered = [] {
+    registerAssetKind(ItemScriptableObject::kKind, loadItemFile);
+    return true;
+}();
+
+}  // namespace

@@ -45,7 +45,7 @@ public:
 private:
     mutable engine::TemplateRef prefab_;
     std::string prefabFile_;
-    std::function<engine::TemplateRef(const std::string&)> resolve_;
+    mutable std::function<engine::TemplateRef(const std::string&)> resolve_;
 };
 
 using ItemRef = std::shared_ptr<const ItemScriptableObject>;

@@ -4,6 +4,7 @@
 #include "mimic/MimicPhysics.h"
 #include "mimic/MimicVectors.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 
 #include <algorithm>
 
@@ -13,8 +14,8 @@ namespace mv = mimic_vectors;
 void Movement::onStart() { myMimic = get<Mimic>(); }
 
 void Movement::onFrame() {
-    float h = 0, v = 0;
-    move(h, v, world().deltaTime());
+    Input& in = input(world());
+    move(in.axisRaw("Horizontal"), in.axisRaw("Vertical"), world().deltaTime());
 }
 
 void Movement::move(float h, float v, float dt) {

@@ -266,9 +266,9 @@ TEST_F(SceneFiles, ABadFileIsRefusedWithOneLineNamingWhereAndNothingStays) {
         {R"({"objects": [ {"name": "A", "layer": "Watr"} ]})", "object A: layer: unknown layer 'Watr' (did you mean 'Water'?)"},
         {R"({"objects": [ {"template": "templates/nothing.json"} ]})", "unknown template file 'templates/nothing.json'"},
         {R"({"objects": [ {"template": "templates/bad-field.json"} ]})",
-         "template tests/scene/content/templates/bad-field.json: object Broken/Part: component FieldProbe: unknown field 'cuont' (did you mean 'count'?)"},
+         "content/templates/bad-field.json: object Broken/Part: component FieldProbe: unknown field 'cuont' (did you mean 'count'?)"},
         {R"({"objects": [ {"name": "A", "components": [ {"type": "FieldProbe", "prefab": {"template": "templates/bad-field.json"}} ]} ]})",
-         "object A: component FieldProbe: field prefab: template tests/scene/content/templates/bad-field.json: object Broken/Part"},
+         "object A: component FieldProbe: field prefab: template |content/templates/bad-field.json: object Broken/Part"},
         {R"({"objects": [ {"template": "templates/door.json", "overrides": {"Padlok": {"FieldProbe": {"count": 1}}}} ]})",
          "object Door: overrides 'Padlok': no object at that path in the template (did you mean 'Padlock'?)"},
         {R"({"objects": [ {"template": "templates/door.json", "overrides": {"": {"Light": {"range": 1}}}} ]})",
@@ -276,13 +276,23 @@ TEST_F(SceneFiles, ABadFileIsRefusedWithOneLineNamingWhereAndNothingStays) {
         {R"({"objects": [ {"name": "A", "components": [ {"type": "FieldProbe", "note": {"asset": "notes/missing.json"}} ]} ]})",
          "field note: unknown asset file 'notes/missing.json'"},
         {R"({"objects": [ {"name": "A", "components": [ {"type": "FieldProbe", "sound": {"asset": "notes/hello.json"}} ]} ]})",
-         "field sound: asset tests/scene/content/notes/hello.json: not a WAV file"},
+         "field sound: asset |content/notes/hello.json: not a WAV file"},
     };
     for (const Case& c : cases) {
         std::string error = loadText(c.scene);
         EXPECT_EQ(error.rfind("scene ", 0), 0u) << error;
         EXPECT_NE(error.find("scene-file-test.json: "), std::string::npos) << error;
-        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error << "\nwanted: " << c.message;
+        // Fragments split by '|' must all appear, in order (file paths between them depend on
+        // the working directory).
+        size_t at = 0;
+        std::string wanted = c.message;
+        for (size_t start = 0, bar; start <= wanted.size(); start = bar + 1) {
+            bar = wanted.find('|', start);
+            if (bar == std::string::npos) bar = wanted.size();
+            at = error.find(wanted.substr(start, bar - start), at);
+            if (at == std::string::npos) break;
+        }
+        EXPECT_NE(at, std::string::npos) << "got: " << error << "\nwanted: " << c.message;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_TRUE(world.roots().empty()) << c.scene;
     }

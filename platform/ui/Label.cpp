@@ -8,6 +8,7 @@ void Label::reflect(TypeBuilder<Label>& t) {
     t.field("fontSize", &Label::fontSize);
     t.field("align", &Label::align);
     t.field("raycastTarget", &Label::raycastTarget);
+    t.op("SetText", &Label::setText);
 }
 
 REGISTER_COMPONENT(Label)

@@ -15,6 +15,8 @@ public:
     float fontSize = 32;  // canvas units
     Align align = Align::Center;
 
+    void setText(const std::string& value) { text = value; }
+
     static void reflect(TypeBuilder<Label>& t);
 };
 

@@ -6,6 +6,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -18,12 +20,15 @@ inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+// Bullet's upcast reads through a null pointer.
+inline btRigidBody* asRigid(btCollisionObject* o) { return o ? btRigidBody::upcast(o) : nullptr; }
 
 // What a collider's Bullet object was built from; any difference means building it again.
 struct BuildKey {
     int kind = -1;  // 0 box, 1 sphere, 2 capsule, 3 mesh, 4 mover
     Vec4 dims{0};
     Vec3 scale{1};
+    Vec3 center{0};
     uint64_t meshVersion = 0;
     size_t meshSize = 0;
     bool trigger = false;
@@ -35,7 +40,14 @@ struct BuildKey {
     bool gravity = true;
     int ccd = 0;
     float drag = 0, angularDrag = 0;
-    friend bool operator==(const BuildKey&, const BuildKey&) = default;
+    // Scale read back from a rotated pose wobbles in the last bits: that is no change of shape.
+    bool sameAs(const BuildKey& o) const {
+        Vec3 d = glm::abs(scale - o.scale);
+        return kind == o.kind && dims == o.dims && std::max({d.x, d.y, d.z}) < 1e-4f && center == o.center &&
+               meshVersion == o.meshVersion && meshSize == o.meshSize && trigger == o.trigger && layer == o.layer &&
+               isBody == o.isBody && kinematic == o.kinematic && mass == o.mass && gravity == o.gravity &&
+               ccd == o.ccd && drag == o.drag && angularDrag == o.angularDrag;
+    }
 };
 
 struct BodyRecord {

@@ -62,6 +62,29 @@ struct Context {
         return h;
     }
     bool walkable(Vec3 n) const { return n.y >= walkableY; }
+    bool walkableBelow(Vec3 point) const {
+        btVector3 from = toBt(point + Vec3(0, 0.05f, 0)), to = toBt(point - Vec3(0, 0.05f, 0));
+        struct Ray : btCollisionWorld::ClosestRayResultCallback {
+            QueryFilter f;
+            Ray(const btVector3& a, const btVector3& b, QueryFilter q) : ClosestRayResultCallback(a, b), f(q) {}
+            bool needsCollision(btBroadphaseProxy* p) const override {
+                return f.accepts(static_cast<const btCollisionObject*>(p->m_clientObject));
+            }
+        } ray(from, to, filter);
+        impl.dynamics.rayTest(from, to, ray);
+        return ray.hasHit() && walkable(normalized(fromBt(ray.m_hitNormalWorld)));
+    }
+    // Ground the capsule can stand on: a walkable surface, or the edge of one (whose normal is
+    // slanted, with the walkable top just beyond the contact).
+    bool standsOn(const Hit& h, Vec3 pos) const {
+        if (!h.hit) return false;
+        if (walkable(h.normal)) return true;
+        if (h.normal.y <= 0) return false;
+        Vec3 away(h.normal.x, 0, h.normal.z);
+        float len = glm::length(away);
+        if (len < 1e-4f) return false;
+        return walkableBelow(h.point - away / len * 0.02f);
+    }
 };
 
 struct Touch {
@@ -86,8 +109,9 @@ void remember(std::vector<Touch>& touches, const Hit& h) {
 // Slides along what it meets. The vertical pass stops on walkable ground (so a capsule standing on
 // a slope does not creep down it) and at a ceiling; the horizontal pass climbs walkable slopes but
 // only slides sideways along walls.
+// blockedLow: set when a wall stopped the capsule no higher than stepOffset above its foot.
 Vec3 slide(const Context& cx, Vec3 pos, Vec3 motion, bool vertical, CollisionFlags& flags,
-           std::vector<Touch>& touches, bool* blockedByWall = nullptr) {
+           std::vector<Touch>& touches, bool* blockedLow = nullptr, float stepOffset = 0) {
     Vec3 remaining = motion;
     for (int i = 0; i < kIterations; ++i) {
         float length = glm::length(remaining);
@@ -104,13 +128,14 @@ Vec3 slide(const Context& cx, Vec3 pos, Vec3 motion, bool vertical, CollisionFla
         remember(touches, h);
         Vec3 left = remaining - dir * travel;
         if (vertical) {
-            if (dir.y < 0 && cx.walkable(h.normal)) break;
+            if (dir.y < 0 && cx.standsOn(h, pos)) break;
             if (dir.y > 0 && h.normal.y < -0.05f) break;
             left = projectOnPlane(left, h.normal);
         } else if (cx.walkable(h.normal)) {
             left = projectOnPlane(left, h.normal);
         } else {
-            if (blockedByWall) *blockedByWall = true;
+            float foot = pos.y - cx.halfSegment - cx.radius;
+            if (blockedLow && h.point.y - foot <= stepOffset) *blockedLow = true;
             Vec3 flat(h.normal.x, 0, h.normal.z);
             float fl = glm::length(flat);
             left = fl > kTiny ? left - (flat / fl) * glm::dot(left, flat / fl) : projectOnPlane(left, h.normal);
@@ -188,7 +213,7 @@ CollisionFlags CharacterMover::move(Vec3 motion) {
     bool blocked = false;
     CollisionFlags flatFlags = CollisionFlags::None;
     std::vector<Touch> flatTouches;
-    Vec3 flat = slide(cx, pos, horizontal, false, flatFlags, flatTouches, &blocked);
+    Vec3 flat = slide(cx, pos, horizontal, false, flatFlags, flatTouches, &blocked, stepOffset);
     Vec3 chosen = flat;
     CollisionFlags chosenFlags = flatFlags;
     std::vector<Touch>* chosenTouches = &flatTouches;
@@ -204,7 +229,9 @@ CollisionFlags CharacterMover::move(Vec3 motion) {
         float drop = rise + cx.skin + kGroundProbe;
         Hit down = cx.sweep(across, across - Vec3(0, drop, 0));
         auto progress = [&](Vec3 p) { return glm::length(Vec3(p.x - pos.x, 0, p.z - pos.z)); };
-        if (down.hit && cx.walkable(down.normal) && progress(across) > progress(flat) + 1e-4f) {
+        // Coming down on the edge of a step reads as a slanted normal; what counts is the surface
+        // just beyond the edge.
+        if (cx.standsOn(down, across) && progress(across) > progress(flat) + 1e-4f) {
             chosen = across - Vec3(0, std::max(0.0f, down.fraction * drop - cx.skin), 0);
             chosenFlags = (stepFlags | CollisionFlags::Below);
             remember(stepTouches, down);
@@ -218,7 +245,7 @@ CollisionFlags CharacterMover::move(Vec3 motion) {
     pos = slide(cx, pos, Vec3(0, motion.y, 0), true, flags, touches);
 
     Hit ground = cx.sweep(pos, pos - Vec3(0, cx.skin + kGroundProbe, 0));
-    grounded_ = ground.hit && cx.walkable(ground.normal);
+    grounded_ = cx.standsOn(ground, pos);
 
     Vec3 moved = pos - start;
     transform().setPosition(objectStart + moved);

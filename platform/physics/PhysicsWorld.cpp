@@ -67,6 +67,7 @@ BodyRecord* PhysicsWorld::Impl::bodyRecord(PhysicsBody* b) {
 BuildKey PhysicsWorld::Impl::keyFor(const Collider& c, const Mat4& pose, BodyRecord*& body) const {
     BuildKey k;
     k.scale = scaleOf(pose);
+    k.center = c.center;
     k.trigger = c.isTrigger;
     k.layer = c.object().layer();
     body = nullptr;
@@ -135,7 +136,7 @@ btTransform PhysicsWorld::Impl::bulletPose(const ColliderRecord& r, const Mat4& 
 void PhysicsWorld::Impl::build(ColliderRecord& r, const BuildKey& k, BodyRecord* body) {
     btVector3 linear(0, 0, 0), angular(0, 0, 0);
     bool hadBody = false;
-    if (auto* rb = btRigidBody::upcast(r.object.get())) {
+    if (auto* rb = asRigid(r.object.get())) {
         linear = rb->getLinearVelocity();
         angular = rb->getAngularVelocity();
         hadBody = true;
@@ -244,7 +245,7 @@ void PhysicsWorld::Impl::build(ColliderRecord& r, const BuildKey& k, BodyRecord*
 
 void PhysicsWorld::Impl::destroy(ColliderRecord& r) {
     if (r.object) {
-        if (auto* rb = btRigidBody::upcast(r.object.get()))
+        if (auto* rb = asRigid(r.object.get()))
             dynamics.removeRigidBody(rb);
         else
             dynamics.removeCollisionObject(r.object.get());
@@ -262,7 +263,7 @@ void PhysicsWorld::Impl::placeObject(ColliderRecord& r, const Mat4& pose) {
     if (!r.object) return;
     btTransform t = bulletPose(r, pose);
     r.object->setWorldTransform(t);
-    if (auto* rb = btRigidBody::upcast(r.object.get())) {
+    if (auto* rb = asRigid(r.object.get())) {
         rb->setInterpolationWorldTransform(t);
         if (!rb->isKinematicObject()) rb->activate(true);
     }
@@ -275,7 +276,7 @@ void PhysicsWorld::Impl::syncRecord(ColliderRecord& r, bool full) {
     if (full || moved || structureDirty) {
         BodyRecord* body = nullptr;
         BuildKey k = keyFor(*r.collider, pose, body);
-        if (!(k == r.key) || (k.isBody && r.body != body)) {
+        if (!k.sameAs(r.key) || (k.isBody && r.body != body)) {
             r.pose = pose;
             build(r, k, body);
             return;
@@ -296,7 +297,7 @@ void PhysicsWorld::Impl::syncAll(bool full) {
 
 void PhysicsWorld::Impl::writeBack() {
     for (auto& r : records) {
-        auto* rb = btRigidBody::upcast(r->object.get());
+        auto* rb = asRigid(r->object.get());
         if (!rb || rb->isKinematicObject() || !rb->isActive()) continue;
         const btTransform& t = rb->getWorldTransform();
         Transform& tr = r->collider->transform();
@@ -386,10 +387,17 @@ void PhysicsWorld::Impl::reportCollisions() {
         auto* rb = recordOf(m->getBody1());
         if (!ra || !rb || ra->isTrigger() || rb->isTrigger()) continue;
         auto dynamicBody = [](ColliderRecord* r) {
-            auto* b = btRigidBody::upcast(r->object.get());
+            auto* b = asRigid(r->object.get());
             return b && !b->isKinematicObject();
         };
         if (!dynamicBody(ra) && !dynamicBody(rb)) continue;
+        if (m->getNumContacts() == 0) continue;
+        std::pair<uint64_t, uint64_t> key = std::minmax(ra->collider->serial(), rb->collider->serial());
+        if (touching.count(key)) {
+            // Resting contacts wobble about zero distance; while the manifold lives they still touch.
+            now.insert(key);
+            continue;
+        }
         int deepest = -1;
         float depth = 0.001f;
         for (int p = 0; p < m->getNumContacts(); ++p)
@@ -398,9 +406,7 @@ void PhysicsWorld::Impl::reportCollisions() {
                 deepest = p;
             }
         if (deepest < 0) continue;
-        auto key = std::minmax(ra->collider->serial(), rb->collider->serial());
         now.insert(key);
-        if (touching.count(key)) continue;
         const btManifoldPoint& cp = m->getContactPoint(deepest);
         events.push_back({ra->collider, rb->collider, fromBt(cp.getPositionWorldOnB()), fromBt(cp.m_normalWorldOnB)});
     }
@@ -433,7 +439,7 @@ Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->dynamics.getGravity())
 void PhysicsWorld::setGravity(Vec3 g) {
     impl_->dynamics.setGravity(toBt(g));
     for (auto& r : impl_->records)
-        if (auto* rb = btRigidBody::upcast(r->object.get())) {
+        if (auto* rb = asRigid(r->object.get())) {
             if (rb->getFlags() & BT_DISABLE_WORLD_GRAVITY) continue;
             rb->setGravity(toBt(g));
             rb->activate(true);

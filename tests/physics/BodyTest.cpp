@@ -1,0 +1,104 @@
+#include "PhysicsFixture.h"
+
+using namespace engine;
+
+TEST_F(PhysicsTest, AForceChangesVelocityByForceOverMassTimesOneStep) {
+    physics::setGravity(world, {0, 0, 0});
+    auto* b = body(box("Crate", {0, 5, 0}, {1, 1, 1}), 2);
+    steps(1);
+    b->addForce({10, 0, 0});
+    steps(1);
+    EXPECT_NEAR(b->velocity().x, 10.0f / 2.0f * Time::kFixedStep, 1e-5f);
+    steps(1);
+    EXPECT_NEAR(b->velocity().x, 0.1f, 1e-5f) << "a force lasts one step";
+    b->addForce({0, 0, 4}, ForceMode::Impulse);
+    EXPECT_NEAR(b->velocity().z, 2.0f, 1e-5f) << "an impulse acts at once";
+}
+
+TEST_F(PhysicsTest, AForceGivenBeforeTheBodyIsInTheWorldIsNotLost) {
+    physics::setGravity(world, {0, 0, 0});
+    auto* o = box("Door", {0, 5, 0}, {1, 2, 0.1f});
+    auto* b = body(o, 1);
+    b->collisionDetection = CollisionDetection::ContinuousDynamic;
+    b->addForce({0, 0, 50});
+    steps(1);
+    EXPECT_NEAR(b->velocity().z, 50 * Time::kFixedStep, 1e-4f);
+}
+
+TEST_F(PhysicsTest, GravityAndKinematicSwitches) {
+    floor();
+    auto* falling = body(box("Falls", {0, 5, 0}, {1, 1, 1}));
+    auto* floating = body(box("Floats", {3, 5, 0}, {1, 1, 1}));
+    floating->useGravity = false;
+    auto* held = body(box("Held", {6, 5, 0}, {1, 1, 1}));
+    held->isKinematic = true;
+    steps(25);
+    EXPECT_LT(falling->object().transform().position().y, 4.0f);
+    EXPECT_NEAR(floating->object().transform().position().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(held->object().transform().position().y, 5.0f, 1e-4f);
+    floating->useGravity = true;
+    held->isKinematic = false;
+    steps(150);
+    EXPECT_NEAR(floating->object().transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(held->object().transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, AnImpulseAtAPointOffCentreAlsoSpinsTheBody) {
+    physics::setGravity(world, {0, 0, 0});
+    auto* b = body(box("Crate", {0, 0, 0}, {1, 1, 1}));
+    steps(1);
+    b->addForceAtPosition({0, 0, 1}, {0.5f, 0, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(b->velocity().z, 1.0f, 1e-4f);
+    EXPECT_GT(glm::length(b->angularVelocity()), 0.1f);
+}
+
+TEST_F(PhysicsTest, ContinuousDetectionStopsAFastSmallBodyAtAThinWall) {
+    physics::setGravity(world, {0, 0, 0});
+    box("Wall", {0, 0, 5}, {4, 4, 0.05f});
+    auto launch = [&](const char* name, float x, CollisionDetection mode) {
+        auto* o = world.createObject(name);
+        o->transform().setPosition({x, 0, 0});
+        o->add<SphereCollider>()->radius = 0.05f;
+        auto* b = body(o, 0.1f);
+        b->collisionDetection = mode;
+        b->setVelocity({0, 0, 200});
+        return o;
+    };
+    auto* discrete = launch("Discrete", -1, CollisionDetection::Discrete);
+    auto* continuous = launch("Continuous", 1, CollisionDetection::Continuous);
+    steps(5);
+    EXPECT_GT(discrete->transform().position().z, 5.0f) << "without it the body tunnels";
+    EXPECT_LT(continuous->transform().position().z, 5.0f);
+}
+
+TEST_F(PhysicsTest, DisablingABodyLeavesItsColliderStandingStill) {
+    floor();
+    auto* b = body(box("Crate", {0, 5, 0}, {1, 1, 1}));
+    steps(10);
+    float y = b->object().transform().position().y;
+    b->setEnabled(false);
+    steps(10);
+    EXPECT_FLOAT_EQ(b->object().transform().position().y, y);
+    EXPECT_TRUE(physics::raycast(world, {0, y, -5}, {0, 0, 1}));
+    b->setEnabled(true);
+    steps(10);
+    EXPECT_LT(b->object().transform().position().y, y);
+}
+
+namespace {
+struct CollisionLog : Component {
+    std::vector<std::string> begun;
+    void onCollisionBegin(const CollisionInfo& c) override { begun.push_back(c.object()->name()); }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, CollisionBeginIsReportedOnceToBothObjects) {
+    auto* f = floor();
+    auto* crate = box("Crate", {0, 1, 0}, {1, 1, 1});
+    body(crate);
+    auto* crateLog = crate->add<CollisionLog>();
+    auto* floorLog = f->add<CollisionLog>();
+    steps(100);
+    EXPECT_EQ(crateLog->begun, std::vector<std::string>{"Floor"});
+    EXPECT_EQ(floorLog->begun, std::vector<std::string>{"Crate"});
+}

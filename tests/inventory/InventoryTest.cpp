@@ -159,7 +159,7 @@ TEST(Inventory, AThrownItemSoundsWhenItLands) {
     h.inventory->Drop(0);
     SceneObject* copy = copiesOf(h, "A").at(0);
     EXPECT_FALSE(copy->get<AudioSource>()->isPlaying()) << "stopped when created";
-    h.world.runGameSeconds(1.5);
+    h.world.runGameSeconds(0.6);  // lands after about 0.3 s; the sound lasts a second
     EXPECT_TRUE(copy->get<AudioSource>()->isPlaying());
 }
 

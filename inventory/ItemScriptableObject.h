@@ -1,7 +1,12 @@
 #pragma once
 // The definition of one kind of item: an asset file under content/items/, one per kind. Every
 // world item and slot refers to a definition and never copies it, so "the same kind" is "the same
-// asset" and is tested by comparing the pointers.
+// asset" and is tested by comparing the pointers. Fields name it as {"asset": "items/Key.json"};
+// the file holds the fields below by name, each optional:
+//
+//   { "itemName": "Key", "nameInHand": "KeyHand", "nameInHandL": "KeyHandL", "maxAmount": 1,
+//     "itemPrefab": {"template": "templates/items/Key.json"}, "itemType": "Default",
+//     "isStaceble": false }
 #include "platform/core/World.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Registry.h"

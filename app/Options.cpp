@@ -19,7 +19,10 @@ std::string usage() {
            "  --headless            run without a window or sound device\n"
            "  --scene NAME          a scene of the scene list, or a path to a scene .json file\n"
            "                        (default: the menu scene, number 0)\n"
-           "  --frames N            headless: run N frames of 1/60 s (default 1)\n"
+           "  --frames N            headless: run N frames of 1/60 s (default 1);\n"
+           "                        with a window: N frames of 1/60 s, then quit\n"
+           "  --screenshot FILE     with a window: write the last frame drawn as a PNG\n"
+           "  --debug-draw          draw trigger volumes, rays, sight cones and paths\n"
            "  --seed N              seed of the random source\n"
            "  --prefs PATH          the preferences store (default: the user's data folder;\n"
            "                        :memory: for a store that lives only as long as the run)\n"
@@ -77,6 +80,11 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string* 
         } else if (arg == "--frames") {
             if (!value(v) || !parseNumber(v, out.frames) || out.frames < 0)
                 return fail("--frames needs a whole number of frames (0 or more)");
+            out.framesGiven = true;
+        } else if (arg == "--screenshot") {
+            if (!value(out.screenshot) || out.screenshot.empty()) return fail("--screenshot needs a file");
+        } else if (arg == "--debug-draw") {
+            if (!flag(out.debugDraw)) return fail("--debug-draw takes no value");
         } else if (arg == "--seed") {
             uint32_t seed = 0;
             if (!value(v) || !parseNumber(v, seed)) return fail("--seed needs a whole number from 0 to 4294967295");
@@ -91,5 +99,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string* 
             return fail("unknown option '" + std::string(argv[i]) + "'");
         }
     }
+    if (out.headless && !out.screenshot.empty())
+        return fail("--screenshot draws in a window: drop --headless (SDL_VIDEODRIVER=offscreen needs no display)");
     return true;
 }

@@ -12,6 +12,9 @@ struct Options {
     std::string describe;      // --describe TYPE
     std::string scene;         // a name from the scene list or a path to a .json file
     int frames = 1;            // headless frames of 1/60 s
+    bool framesGiven = false;  // with a window: stop after `frames` frames
+    std::string screenshot;    // --screenshot FILE: a PNG of the last frame drawn
+    bool debugDraw = false;    // --debug-draw: trigger volumes, rays, sight cones, paths
     std::optional<uint32_t> seed;
     std::string prefs;         // "" means the default store; ":memory:" a store in memory
     std::string scenario;

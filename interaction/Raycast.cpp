@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/PrefsSystem.h"
+#include "platform/render/DebugDraw.h"
 
 #include <charconv>
 #include <string_view>
@@ -167,7 +168,12 @@ void Raycast::onFrame() {
     if (!camera) return;
     const Ray ray = camera->viewportPointToRay({0.5f, 0.5f}, 1.0f);
     RaycastHit hit;
-    if (physics::raycast(world(), ray.origin, ray.direction, hit, range))
+    const bool struck = physics::raycast(world(), ray.origin, ray.direction, hit, range);
+    if (auto* dd = DebugDraw::active(world())) {
+        dd->ray(ray.origin, ray.direction, struck ? hit.distance : range, Color{1, 0.2f, 0.2f, 1});
+        if (struck) dd->cross(hit.point, 0.08f, Color{1, 1, 1, 1});
+    }
+    if (struck)
         if (SceneObject* o = hit.object()) recognise(*o);
     // The second ray reaches far beyond the targeting range: only an untagged surface ends what
     // the view has gathered, so sky, far targets and unknown tags leave the prompt as it was.

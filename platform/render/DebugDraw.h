@@ -23,6 +23,7 @@ public:
     static DebugDraw* active(World& world);
     static void setEnabled(World& world, bool on);
     bool enabled() const { return enabled_; }
+    void enable(bool on) { enabled_ = on; }
 
     void line(Vec3 a, Vec3 b, Color c);
     void ray(Vec3 origin, Vec3 direction, float length, Color c);

@@ -2,6 +2,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/render/DebugVolumes.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -303,10 +304,16 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     }
 
     if (debug) {
-        if (auto* dd = world.findSystem<DebugDraw>(); dd && !dd->lines().empty()) {
+        DebugDraw volumes(world);
+        volumes.enable(true);
+        drawColliderVolumes(world, volumes);
+        volumes.endOfFrame();
+        std::vector<DebugDraw::Line> lines = volumes.lines();
+        if (auto* dd = world.findSystem<DebugDraw>()) lines.insert(lines.end(), dd->lines().begin(), dd->lines().end());
+        if (!lines.empty()) {
             std::vector<float> v;
             std::vector<uint32_t> idx;
-            for (const auto& l : dd->lines()) {
+            for (const auto& l : lines) {
                 for (Vec3 p : {l.a, l.b}) {
                     idx.push_back(uint32_t(idx.size()));
                     v.insert(v.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});

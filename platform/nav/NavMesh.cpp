@@ -7,13 +7,16 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
 
 std::string NavBakeSettings::check() const {
     auto bad = [](const char* name, float v, const char* limit) {
-        return std::string("NavSettings ") + name + " is " + std::to_string(v) + "; it must be " + limit;
+        char value[32];
+        std::snprintf(value, sizeof value, "%g", double(v));
+        return std::string("NavSettings ") + name + " is " + value + "; it must be " + limit;
     };
     if (!(agentRadius > 0)) return bad("agentRadius", agentRadius, "above 0");
     if (!(agentHeight > 0)) return bad("agentHeight", agentHeight, "above 0");

@@ -99,7 +99,7 @@ int runWindowed(const Options& options) {
         return 1;
     }
 
-    // A run with --frames is a recording: fixed frames of 1/60 s, as fast as they draw.
+    // A run with --frames is a recording: fixed frames of 1/60 s, paced like any other run.
     const bool recording = options.framesGiven;
     Pacer pacer;
     auto last = std::chrono::steady_clock::now();
@@ -141,7 +141,7 @@ int runWindowed(const Options& options) {
             SDL_GL_SetSwapInterval(wanted);
         }
         window->swap();
-        if (!recording) pacer.wait(application.targetFrameRate);
+        pacer.wait(application.targetFrameRate);
     }
     if (recording && options.frames == 0 && !options.screenshot.empty())
         std::fprintf(stderr, "game: --frames 0 draws nothing, so there is no screenshot\n");

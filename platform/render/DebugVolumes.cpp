@@ -2,6 +2,7 @@
 
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
+#include "platform/nav/NavAgent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,15 @@ void drawColliderVolumes(World& world, DebugDraw& dd) {
         } else if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) {
             capsule(cap->radius, cap->height, colour);
         }
+    }
+    // Where each navigation agent is heading (the straight line, not the corridor it follows).
+    const Color heading{1, 0.3f, 1, 1};
+    for (NavAgent* a : world.findComponents<NavAgent>()) {
+        if (!a->enabled() || !a->hasPath()) continue;
+        Vec3 from = a->transform().position(), to = a->destination();
+        dd.line(from, to, heading);
+        dd.cross(to, 0.25f, heading);
+        dd.ray(from, a->velocity(), glm::length(a->velocity()) * 0.5f, Color{1, 1, 1, 1});
     }
 }
 

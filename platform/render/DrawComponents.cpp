@@ -1,6 +1,5 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
-#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -81,28 +80,5 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     t.field("emissive", &MeshRenderer::emissive);
 }
 REGISTER_COMPONENT(MeshRenderer)
-
-// --- lines ---------------------------------------------------------------------------------
-
-float LineRenderer::widthAt(float t) const {
-    if (widthKeys.empty()) return widthMultiplier;
-    if (t <= widthKeys.front().x) return widthKeys.front().y * widthMultiplier;
-    for (size_t i = 1; i < widthKeys.size(); ++i) {
-        if (t <= widthKeys[i].x) {
-            Vec2 a = widthKeys[i - 1], b = widthKeys[i];
-            float u = b.x > a.x ? (t - a.x) / (b.x - a.x) : 1.0f;
-            return (a.y + (b.y - a.y) * u) * widthMultiplier;
-        }
-    }
-    return widthKeys.back().y * widthMultiplier;
-}
-
-void LineRenderer::reflect(TypeBuilder<LineRenderer>& t) {
-    t.field("points", &LineRenderer::points);
-    t.field("widthKeys", &LineRenderer::widthKeys);
-    t.field("widthMultiplier", &LineRenderer::widthMultiplier);
-    t.field("color", &LineRenderer::color);
-}
-REGISTER_COMPONENT(LineRenderer)
 
 }  // namespace engine

@@ -4,8 +4,12 @@
 #include "platform/nav/OffMeshLink.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 using namespace navtest;
@@ -95,4 +99,54 @@ TEST(NavSceneBake, NewSceneDropsTheMeshAndAScenesAgentBakesItOnItsFirstFrame) {
     w.runGameSeconds(3);
     EXPECT_TRUE(w.system<NavSystem>().hasMesh());
     EXPECT_NEAR(agent->transform().position().x, 3, 0.15f);
+}
+
+TEST(NavSceneBake, SceneFileSetsUpSettingsLinksAndAnAgentThatCrossesTheLink) {
+    const char* text = R"({"objects": [
+      {"name": "Left", "static": true, "position": [-3.5, 0.5, 0], "scale": [5, 1, 6],
+       "components": [{"type": "BoxCollider"}]},
+      {"name": "Right", "static": true, "position": [3.5, 0.5, 0], "scale": [5, 1, 6],
+       "components": [{"type": "BoxCollider"}]},
+      {"name": "Navigation", "components": [
+        {"type": "NavSettings", "agentRadius": 0.3, "agentHeight": 1.6, "maxClimb": 0.3, "maxSlope": 40,
+         "cellSize": 0.1, "cellHeight": 0.05, "walkableLayers": ["Default"]}]},
+      {"name": "Jump", "position": [0, 1, 0], "components": [
+        {"type": "OffMeshLink", "startPoint": [-1.2, 0, 0], "endPoint": [1.2, 0, 0], "bidirectional": false}]},
+      {"name": "Friend", "position": [-4, 1, 0], "components": [
+        {"type": "NavAgent", "speed": 2, "acceleration": 20, "angularSpeed": 360, "stoppingDistance": 0,
+         "destination": [4, 1, 0]}]}
+    ]})";
+    std::string file = (std::filesystem::temp_directory_path() / "nav-scene-test.json").string();
+    std::ofstream(file) << text;
+    World w;
+    std::string error;
+    ASSERT_TRUE(loadScene(w, file, &error)) << error;
+    NavBakeReport r = bakeNavigation(w);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.links, 1);
+    EXPECT_FLOAT_EQ(w.system<NavSystem>().mesh().settings().agentRadius, 0.3f);
+    auto* agent = w.findPath("Friend")->get<NavAgent>();
+    ASSERT_TRUE(agent->isOnNavMesh());
+    bool sawLink = false;
+    for (int i = 0; i < 600 && !sawLink; ++i) {
+        w.step(1 / 60.f);
+        sawLink = agent->isOnOffMeshLink();
+    }
+    EXPECT_TRUE(sawLink);
+    w.runGameSeconds(4);
+    EXPECT_NEAR(agent->transform().position().x, 4, 0.15f);
+    std::filesystem::remove(file);
+}
+
+TEST(NavSceneBake, SceneFileThatWritesAnAgentsStateIsRefusedByName) {
+    const char* text = R"({"objects": [
+      {"name": "Friend", "components": [{"type": "NavAgent", "isOnNavMesh": true}]}]})";
+    std::string file = (std::filesystem::temp_directory_path() / "nav-scene-bad.json").string();
+    std::ofstream(file) << text;
+    World w;
+    std::string error;
+    EXPECT_FALSE(loadScene(w, file, &error));
+    EXPECT_NE(error.find("Friend"), std::string::npos) << error;
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    std::filesystem::remove(file);
 }

@@ -21,9 +21,16 @@ struct Hit {
     ColliderRecord* record = nullptr;
 };
 
+bool isLoose(const btCollisionObject* o) {
+    const btRigidBody* rb = btRigidBody::upcast(o);
+    return rb && !rb->isStaticOrKinematicObject();
+}
+
 struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
     QueryFilter filter;
     btVector3 direction;
+    bool throughLoose = false;  // loose bodies are reported but do not stop the capsule
+    std::vector<Hit> loose;
     MoverSweep(const btVector3& from, const btVector3& to, QueryFilter f)
         : ClosestConvexResultCallback(from, to), filter(f), direction((to - from).normalized()) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -34,6 +41,16 @@ struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Surfaces the capsule is leaving or only grazing do not stop it.
         if (n.dot(direction) > -1e-3f) return 1;
+        if (throughLoose && isLoose(r.m_hitCollisionObject)) {
+            Hit h;
+            h.hit = true;
+            h.fraction = r.m_hitFraction;
+            h.point = fromBt(r.m_hitPointLocal);
+            h.normal = normalized(fromBt(n));
+            h.record = static_cast<ColliderRecord*>(r.m_hitCollisionObject->getUserPointer());
+            loose.push_back(h);
+            return m_closestHitFraction;
+        }
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 };
@@ -47,12 +64,18 @@ struct Context {
     float halfSegment;
     float radius;
 
-    Hit sweep(Vec3 from, Vec3 to) const {
+    // With loose, bodies that physics moves are walked into rather than stopped at (the physics
+    // step then shoves them out of the capsule, as a pushing character would); they are listed there.
+    Hit sweep(Vec3 from, Vec3 to, std::vector<Hit>* loose = nullptr) const {
         Hit h;
         if (glm::length(to - from) < kTiny) return h;
         btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(to));
         MoverSweep cb(a.getOrigin(), b.getOrigin(), filter);
+        cb.throughLoose = loose != nullptr;
         impl.dynamics.convexSweepTest(shape, a, b, cb);
+        if (loose)
+            for (auto& l : cb.loose)
+                if (!cb.hasHit() || l.fraction <= cb.m_closestHitFraction) loose->push_back(l);
         if (!cb.hasHit()) return h;
         h.hit = true;
         h.fraction = cb.m_closestHitFraction;
@@ -117,7 +140,12 @@ Vec3 slide(const Context& cx, Vec3 pos, Vec3 motion, bool vertical, CollisionFla
         float length = glm::length(remaining);
         if (length < kTiny) break;
         Vec3 dir = remaining / length;
-        Hit h = cx.sweep(pos, pos + remaining);
+        std::vector<Hit> loose;
+        Hit h = cx.sweep(pos, pos + remaining, vertical ? nullptr : &loose);
+        for (auto& l : loose) {
+            flags |= classify(l.normal);
+            remember(touches, l);
+        }
         if (!h.hit) {
             pos += remaining;
             break;

@@ -139,13 +139,19 @@ TEST_F(PhysicsTest, ADisabledMoverNeitherMovesNorBlocks) {
     EXPECT_TRUE(physics::raycast(world, {0, -3, -5}, {0, 0, 1}, 10.0f, physics::layerMask({"Default"})));
 }
 
-TEST_F(PhysicsTest, MoverPushesADynamicBodyOnlyThroughTheGame) {
-    // The mover itself never shoves bodies: the game does it from the hit report.
+TEST_F(PhysicsTest, MoverWalksIntoLooseBodiesWhichPhysicsShovesAsideButStopsAtFixedOnes) {
     floor();
     auto* crate = box("Crate", {0, 0.5f, 2}, {1, 1, 1});
     body(crate, 1);
+    auto* pillar = box("Pillar", {4, 0.5f, 2}, {1, 1, 1});
+    body(pillar)->isKinematic = true;
     auto* m = mover({0, 1.0f, 0});
+    auto* log = m->object().add<HitLog>();
     walk(*this, m, {0, 0, 0.1f}, 30);
-    EXPECT_NEAR(m->object().transform().position().z, 1.0f, 0.1f);
-    EXPECT_NEAR(crate->transform().position().z, 2.0f, 0.1f);
+    EXPECT_GT(crate->transform().position().z, 2.2f);
+    EXPECT_NE(std::find(log->hits.begin(), log->hits.end(), "Crate"), log->hits.end());
+    m->object().transform().setPosition({4, 1, 0});
+    walk(*this, m, {0, 0, 0.1f}, 30);
+    EXPECT_NEAR(pillar->transform().position().z, 2.0f, 1e-4f);
+    EXPECT_NEAR(m->object().transform().position().z, 1.0f, 0.05f);
 }

@@ -13,7 +13,29 @@ World::~World() {
     systems_.clear();
 }
 
-// Phases walk a copy of the system list: a system may create another one while it runs.
+namespace {
+
+// Calls every system in order, including systems created while the list is walked (a system
+// may create another one, which joins the same phase); each runs once.
+template <class F>
+void eachSystem(const std::vector<WorldSystem*>& order, F&& f) {
+    std::vector<WorldSystem*> done;
+    done.reserve(order.size());
+    for (;;) {
+        WorldSystem* next = nullptr;
+        for (WorldSystem* s : order)
+            if (std::find(done.begin(), done.end(), s) == done.end()) {
+                next = s;
+                break;
+            }
+        if (!next) return;
+        done.push_back(next);
+        f(*next);
+    }
+}
+
+}  // namespace
+
 void World::addSystem(std::type_index type, std::unique_ptr<WorldSystem> sys) {
     WorldSystem* raw = sys.get();
     systems_.emplace(type, std::move(sys));
@@ -171,7 +193,7 @@ void World::clear() {
     std::erase_if(calls_, [](const Call& c) { return !c.owner; });
     std::erase_if(routines_, [](const RoutineEntry& e) { return e.stopped && !e.running; });
     std::erase_if(live_, [](const Ref<Component>& r) { return !r; });
-    for (WorldSystem* s : std::vector(systemOrder_)) s->sceneCleared();
+    eachSystem(systemOrder_, [&](WorldSystem& s) { s.sceneCleared(); });
 }
 
 // --- lookup --------------------------------------------------------------------------------
@@ -284,7 +306,7 @@ void World::physicsSteps() {
         time_.fixedTime += Time::kFixedStep;
         runStarts();
         forLiveComponents([](Component& c) { c.onPhysicsStep(); });
-        for (WorldSystem* s : std::vector(systemOrder_)) s->physicsStep(Time::kFixedStep);
+        eachSystem(systemOrder_, [&](WorldSystem& s) { s.physicsStep(Time::kFixedStep); });
         time_.deltaTime = saved;
         time_.inPhysicsStep = false;
         if (!removeObjects_.empty() || !removeComponents_.empty()) {
@@ -396,15 +418,15 @@ void World::step(float realSeconds) {
     forLiveComponents([](Component& c) { c.onFrame(); });
     runCalls();
     runRoutines();
-    for (WorldSystem* s : std::vector(systemOrder_)) s->frame(time_.deltaTime);
+    eachSystem(systemOrder_, [&](WorldSystem& s) { s.frame(time_.deltaTime); });
     forLiveComponents([](Component& c) { c.onLateFrame(); });
-    for (WorldSystem* s : std::vector(systemOrder_)) s->lateFrame(time_.deltaTime);
+    eachSystem(systemOrder_, [&](WorldSystem& s) { s.lateFrame(time_.deltaTime); });
 
     for (auto& t : timedRemovals_)
         if (t.object && t.due <= time_.time) remove(t.object.get());
     std::erase_if(timedRemovals_, [&](const TimedRemoval& t) { return !t.object || t.object->isRemovalPending(); });
     processRemovals();
-    for (WorldSystem* s : std::vector(systemOrder_)) s->endOfFrame();
+    eachSystem(systemOrder_, [&](WorldSystem& s) { s.endOfFrame(); });
     inFrame_ = false;
 
     auto actions = std::move(endOfFrame_);

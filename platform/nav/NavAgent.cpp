@@ -18,6 +18,9 @@ void NavAgent::onDisable() {
 }
 
 bool NavAgent::setDestination(Vec3 target) {
+    // Chasing code sets the same point every frame: that neither replans nor restarts an arrival.
+    if (wantsDestination_ && (pathFound_ || requestPending_) && glm::length(target - requested_) < 0.0001f)
+        return true;
     wantsDestination_ = true;
     requested_ = target;
     target_ = target;

@@ -59,6 +59,14 @@ TEST_F(NavAgentTest, AgentWalksRoundTheWallWithoutCrossingIt) {
     EXPECT_GT(widest, 6.0f);
     EXPECT_FALSE(a->hasPath());
     EXPECT_LT(a->remainingDistance(), 0.15f);
+    // Asking again for where it stands keeps it there, as chasing code does every frame.
+    Vec3 at = a->transform().position();
+    for (int i = 0; i < 30; ++i) {
+        a->setDestination({0, 0, 5});
+        world.step(1 / 60.f);
+    }
+    EXPECT_LT(glm::length(a->transform().position() - at), 0.01f);
+    EXPECT_FALSE(a->hasPath());
 }
 
 TEST_F(NavAgentTest, AgentFacesTheWayItWalks) {

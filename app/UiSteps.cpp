@@ -3,6 +3,8 @@
 // and pointer routing, exactly as a device's would.
 #include "app/Scenario.h"
 
+#include "app/InputSteps.h"
+
 #include "platform/input/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -44,6 +46,7 @@ void frame(ScenarioRun& run) { run.world().step(1.0f / 60.0f); }
 void stepInput(ScenarioRun& run, const Json& step) {
     const Json& in = step["input"];
     if (!in.is_object()) throw StepError("\"input\" must be {\"touch\", \"at\", \"phase\"} or {\"drag\", \"on\", \"frames\"}");
+    if (runKeyboardInputStep(run, in)) return;
     engine::Input& input = engine::input(run.world());
     if (in.contains("touch")) {
         for (auto& [k, v] : in.items())
@@ -85,7 +88,7 @@ void stepInput(ScenarioRun& run, const Json& step) {
         frame(run);
         return;
     }
-    throw StepError("input: expected \"touch\" or \"drag\"");
+    throw StepError("input: expected \"touch\", \"drag\", \"key\", \"axes\" or \"mouse\"");
 }
 
 void stepPress(ScenarioRun& run, const Json& step) {

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
+#include "platform/nav/NavSystem.h"
+
 #include "platform/reflect/Registry.h"
 #include "platform/scene/Content.h"
 #include "platform/scene/SceneLoader.h"
@@ -107,6 +109,8 @@ bool SceneManager::loadNow(const Current& target) {
         return fail(error);
     }
     current_ = target;
+    // Baked here so that the load line's time includes it.
+    bakeNavigation(world_);
     if (world_.verbose) {
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         size_t objects = 0;

@@ -40,21 +40,23 @@ class ItemTemplate : public Template {
 public:
     ItemTemplate(ItemRef kind, bool isGameObject = false) : kind_(std::move(kind)), isGameObject_(isGameObject) {}
     SceneObject* build(World& world, SceneObject* parent) const override {
-        SceneObject* o = world.createObject(kind_->name + " (copy)", parent);
+        ItemRef kind = kind_.lock();
+        SceneObject* o = world.createObject(kind->name + " (copy)", parent);
         o->setTag("Item");
         o->transform().setLocalScale(Vec3(0.3f));
         o->add<BoxCollider>();
         o->add<PhysicsBody>();
         o->add<AudioSource>()->clip = clip();
         Item* item = o->add<Item>();
-        item->item = kind_;
+        item->item = kind;
         item->isGameObject = isGameObject_;
         return o;
     }
-    std::string describe() const override { return "item template " + kind_->name; }
+    std::string describe() const override { return "item template"; }
 
 private:
-    ItemRef kind_;
+    // Weak: the definition holds this template, as a definition file holds its template file.
+    std::weak_ptr<const ItemScriptableObject> kind_;
     bool isGameObject_;
 };
 

@@ -55,7 +55,7 @@ struct BenchStrand : Template {
         leg->minOscillationSpeed = 60;
         leg->maxOscillationSpeed = 180;
         auto* line = o->add<LineRenderer>();
-        line->widthKeys = {{0, 0.22f}, {1, 0.04f}};
+        line->widthCurve = Curve::linear(0, 0.22f, 1, 0.04f);
         o->add<ProceduralMesh>();
         o->add<MeshRenderer>()->shape = MeshRenderer::Shape::Mesh;
         o->add<CylinderMesh>()->verticeCount = 8;
@@ -111,7 +111,7 @@ void BM_TubeBuild(benchmark::State& state) {
         auto batch = w.deferCreation();
         SceneObject* o = w.createObject("Strand");
         auto* line = o->add<LineRenderer>();
-        line->widthKeys = {{0, 0.22f}, {1, 0.04f}};
+        line->widthCurve = Curve::linear(0, 0.22f, 1, 0.04f);
         auto handles = std::vector<Vec3>{{0, 0.8f, 0}, {0.6f, 1.6f, 0.3f}, {1.5f, 2.6f, 0.2f}, {2.4f, 2, -0.4f},
                                          {3.2f, 1.4f, 0.3f}, {4, 0.6f, 0}, {4.5f, 0.05f, 0}, {4.9f, 0, 0.5f}};
         line->points = Leg::GetSamplePoints(handles, 40, 1.0f);  // a full strand: 42 points

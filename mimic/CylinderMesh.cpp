@@ -7,10 +7,7 @@ using namespace engine;
 namespace {
 
 // The width curve alone: the tube ignores the line's width multiplier.
-float tubeWidth(const LineRenderer& line, float t) {
-    float m = line.widthMultiplier;
-    return m != 0 ? line.widthAt(t) / m : 0.0f;
-}
+float tubeWidth(const LineRenderer& line, float t) { return line.widthCurve.evaluate(t); }
 
 }  // namespace
 

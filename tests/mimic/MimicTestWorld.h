@@ -17,7 +17,7 @@ using namespace engine;
 
 inline void setWidth(LineRenderer& line, float atStart, float atEnd) {
     line.widthMultiplier = 1;
-    line.widthKeys = {{0, atStart}, {1, atEnd}};
+    line.widthCurve = Curve::linear(0, atStart, 1, atEnd);
 }
 
 struct StrandTemplate : Template {

@@ -184,7 +184,7 @@ TEST_F(RenderTest, ALineWithoutATubeIsDrawnAndOneShownByAMeshIsNot) {
     SceneObject* o = w.createObject("Strand");
     auto* line = o->add<LineRenderer>();
     line->points = {{-1, 0, 0}, {1, 0, 0}};
-    line->widthKeys = {{0, 0.2f}, {1, 0.2f}};
+    line->widthCurve = Curve::constant(0.2f);
     line->color = {0, 1, 0, 1};
     EXPECT_GT(at(draw(w), kWidth / 2, kHeight / 2).g, 240);
     o->add<ProceduralMesh>();

@@ -43,6 +43,9 @@ void SdlInput::prepare() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 }
 
+SdlInput::SdlInput(World& world)
+    : world_(world), mouseIsTouch_(SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE) {}
+
 void SdlInput::setWindowSize(int pw, int ph, int xw, int xh) {
     pointsW_ = std::max(1, pw);
     pointsH_ = std::max(1, ph);
@@ -83,13 +86,13 @@ bool SdlInput::handle(const SDL_Event& e) {
             return true;
         }
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            if (e.motion.which == SDL_TOUCH_MOUSEID || mouseIsTouch_) return true;
             mouse_ = fromPoints(float(e.motion.x), float(e.motion.y));
             in.moveMouse(mouse_);
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+            if (e.button.which == SDL_TOUCH_MOUSEID || mouseIsTouch_ || e.button.button != SDL_BUTTON_LEFT) return true;
             mouse_ = fromPoints(float(e.button.x), float(e.button.y));
             in.moveMouse(mouse_);
             if (e.type == SDL_MOUSEBUTTONDOWN && !mouseHeld_) {

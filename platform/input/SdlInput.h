@@ -3,7 +3,9 @@
 // (keys, mouse, touches), never reading SDL's polled state. Touches are primary; the mouse
 // events that SDL makes up from touches are dropped, so a tap counts once. The desktop mouse
 // stays the mouse: UI routing treats it as a pointer of its own, so a press and drag works the
-// look area and the stick like a finger without also being turned into a touch.
+// look area and the stick like a finger without also being turned into a touch. Where SDL is
+// told to turn the mouse into touches (SDL_MOUSE_TOUCH_EVENTS=1, as for testing touch under
+// Xvfb), the mouse's own events are dropped instead, so a press still counts once.
 #include "platform/core/World.h"
 
 #include <cstdint>
@@ -21,7 +23,7 @@ public:
     // Hints that must be set before the window opens (touch and mouse separation).
     static void prepare();
 
-    explicit SdlInput(World& world) : world_(world) {}
+    explicit SdlInput(World& world);
 
     // Window size in points and drawable size in pixels, to turn SDL's coordinates (points from
     // the top left) into the engine's (pixels from the bottom left).
@@ -41,6 +43,7 @@ private:
     std::map<int64_t, int> fingers_;  // SDL finger id -> our touch id (lowest free, like a phone's)
     std::map<int, Vec2> fingerPos_;
     std::set<int> heldKeys_;
+    bool mouseIsTouch_ = false;
     bool mouseHeld_ = false;
     Vec2 mouse_{0};
 };

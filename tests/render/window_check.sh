@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the walk scene in a real X window (Xvfb) and drives it with xdotool, one run per action:
-# nothing, W held, a mouse drag over the look area, a mouse drag up on the stick, a tap of E.
+# nothing, W held, a mouse drag over the look area, a mouse drag up on the stick, a tap of E, and
+# the two drags again as finger touches (SDL turns the mouse into touches for those runs).
 # Each run ends with a screenshot in OUT (default /tmp/window-check); every action's picture must
 # differ from the idle one. Look at them: W and the stick walk up to the dirt, the drag turns to
 # the blue pillar, E shows "I think I need a shovel to dig this out".
@@ -19,7 +20,9 @@ export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
 run() {
     local mode=$1
-    "$build/game" --scene tests/render/scenes/walk.json --frames 420 --screenshot "$out/$mode.png" --prefs :memory: &
+    local touch=0
+    case $mode in finger-*) touch=1 ;; esac
+    SDL_MOUSE_TOUCH_EVENTS=$touch "$build/game" --scene tests/render/scenes/walk.json --frames 420 --screenshot "$out/$mode.png" --prefs :memory: &
     local game=$!
     local wid
     wid=$(xdotool search --sync --name "The house in the snow" | head -1)
@@ -29,11 +32,11 @@ run() {
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     case $mode in
         walk) xdotool keydown w; sleep 0.8; xdotool keyup w ;;
-        turn)
+        turn | finger-turn)
             xdotool mousemove $((X + 900)) $((Y + 360)) mousedown 1
             for i in $(seq 1 20); do xdotool mousemove $((X + 900 - i * 12)) $((Y + 360)); sleep 0.02; done
             xdotool mouseup 1 ;;
-        stick)
+        stick | finger-stick)
             xdotool mousemove $((X + 170)) $((Y + 550)) mousedown 1
             for i in $(seq 1 10); do xdotool mousemove $((X + 170)) $((Y + 550 - i * 8)); sleep 0.02; done
             sleep 0.8
@@ -44,7 +47,7 @@ run() {
 }
 
 failed=0
-for mode in idle walk turn stick use; do
+for mode in idle walk turn stick use finger-turn finger-stick; do
     run "$mode"
     if [ "$mode" != idle ] && cmp -s "$out/idle.png" "$out/$mode.png"; then
         echo "window check: $mode changed nothing on screen"

@@ -4,6 +4,8 @@
 #include "inventory/LighyButton.h"
 #include "inventory/Padlock.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/input/Input.h"
+#include "player/PlayerController.h"
 #include "tests/interaction/InteractionFixture.h"
 
 #include <gtest/gtest.h>
@@ -309,4 +311,21 @@ TEST(Raycast, DeadShowsThePanelAndStopsTheGame) {
     h.raycast->Dead();
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(h.world.timeScale(), 0);
+}
+
+TEST(Raycast, TheKeyEOfThePlayerUsesWhatIsInSight) {
+    House h;
+    auto* controller = h.player->add<PlayerController>();
+    controller->camRC = h.cameraObject;
+    controller->m_UseHeadBob = false;
+    h.box("Ball", "MB", kNear);
+    h.lookAt(kNear);
+    EXPECT_EQ(h.raycast->mgsCaunter, 0);
+    input(h.world).tapKey(Key::E);
+    h.frame();
+    EXPECT_EQ(h.raycast->mgsCaunter, 1);
+    controller->setEnabled(false);  // the friend holds the player
+    input(h.world).tapKey(Key::E);
+    h.world.runFrames(3);
+    EXPECT_EQ(h.raycast->mgsCaunter, 1);
 }

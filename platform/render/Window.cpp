@@ -28,6 +28,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         error = std::string("cannot start video: ") + SDL_GetError();
         return nullptr;
     }
+    // The GL driver stays loaded for the whole run: SDL unloads it with the last GL window, and a
+    // driver unloaded with its allocations still live reads as leaks to the leak checker, and
+    // costs a reload when the next window opens.
+    static const bool driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverPinned;
 #ifdef GAME_GL_CORE
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -82,14 +82,15 @@ struct AudioDevice::Impl {
     std::mutex lock;
     std::vector<DeviceVoice> voices;  // guarded by lock
     float listener = 1;               // guarded by lock
+    std::vector<MixVoice> scratch;    // the callback's own, kept to avoid allocating there
 
     static void callback(void* self, Uint8* stream, int bytes) {
         auto& m = *static_cast<Impl*>(self);
         std::span<float> out(reinterpret_cast<float*>(stream), size_t(bytes) / sizeof(float));
         std::fill(out.begin(), out.end(), 0.0f);
         std::lock_guard guard(m.lock);
-        std::vector<MixVoice> mix;
-        mix.reserve(m.voices.size());
+        std::vector<MixVoice>& mix = m.scratch;
+        mix.clear();
         for (auto& v : m.voices) mix.push_back(v.mix);
         mixVoices(out, m.spec.channels, m.spec.freq, mix, m.listener);
         for (size_t i = 0; i < mix.size(); ++i) m.voices[i].mix = mix[i];

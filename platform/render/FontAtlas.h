@@ -32,6 +32,13 @@ class FontAtlas {
 public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+    FontAtlas() = default;
+    // The font's parsed tables point into its own bytes, so an atlas moves but never copies.
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+    FontAtlas(FontAtlas&&) = default;
+    FontAtlas& operator=(FontAtlas&&) = default;
+
     struct Range {
         char32_t first, last;
     };

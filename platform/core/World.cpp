@@ -13,28 +13,22 @@ World::~World() {
     systems_.clear();
 }
 
-namespace {
-
-// Calls every system in order, including systems created while the list is walked (a system
-// may create another one, which joins the same phase); each runs once.
+// Calls every system in order, including systems created while the list is walked (a system may
+// create another one, which joins the same phase); each runs once. A stamp per phase keeps it free
+// of allocation.
 template <class F>
-void eachSystem(const std::vector<WorldSystem*>& order, F&& f) {
-    std::vector<WorldSystem*> done;
-    done.reserve(order.size());
-    for (;;) {
-        WorldSystem* next = nullptr;
-        for (WorldSystem* s : order)
-            if (std::find(done.begin(), done.end(), s) == done.end()) {
-                next = s;
-                break;
-            }
-        if (!next) return;
-        done.push_back(next);
-        f(*next);
+void World::eachSystem(F&& f) {
+    uint64_t phase = ++systemPhase_;
+    for (size_t i = 0; i < systemOrder_.size(); ++i) {
+        WorldSystem* s = systemOrder_[i];
+        if (s->phaseStamp_ == phase) continue;
+        s->phaseStamp_ = phase;
+        size_t before = systemOrder_.size();
+        f(*s);
+        // A new system may have been sorted in before this one: walk again from the start.
+        if (systemOrder_.size() != before) i = size_t(-1);
     }
 }
-
-}  // namespace
 
 void World::addSystem(std::type_index type, std::unique_ptr<WorldSystem> sys) {
     WorldSystem* raw = sys.get();
@@ -193,7 +187,7 @@ void World::clear() {
     std::erase_if(calls_, [](const Call& c) { return !c.owner; });
     std::erase_if(routines_, [](const RoutineEntry& e) { return e.stopped && !e.running; });
     std::erase_if(live_, [](const Ref<Component>& r) { return !r; });
-    eachSystem(systemOrder_, [&](WorldSystem& s) { s.sceneCleared(); });
+    eachSystem([&](WorldSystem& s) { s.sceneCleared(); });
 }
 
 // --- lookup --------------------------------------------------------------------------------
@@ -306,7 +300,7 @@ void World::physicsSteps() {
         time_.fixedTime += Time::kFixedStep;
         runStarts();
         forLiveComponents([](Component& c) { c.onPhysicsStep(); });
-        eachSystem(systemOrder_, [&](WorldSystem& s) { s.physicsStep(Time::kFixedStep); });
+        eachSystem([&](WorldSystem& s) { s.physicsStep(Time::kFixedStep); });
         time_.deltaTime = saved;
         time_.inPhysicsStep = false;
         if (!removeObjects_.empty() || !removeComponents_.empty()) {
@@ -411,6 +405,9 @@ void World::step(float realSeconds) {
     time_.realTime += realSeconds;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    // Routines started during this frame count their waits from this frame's time.
+    clock_.time = time_.time;
+    clock_.frame = time_.frameCount;
 
     runStarts();
     physicsSteps();
@@ -418,15 +415,15 @@ void World::step(float realSeconds) {
     forLiveComponents([](Component& c) { c.onFrame(); });
     runCalls();
     runRoutines();
-    eachSystem(systemOrder_, [&](WorldSystem& s) { s.frame(time_.deltaTime); });
+    eachSystem([&](WorldSystem& s) { s.frame(time_.deltaTime); });
     forLiveComponents([](Component& c) { c.onLateFrame(); });
-    eachSystem(systemOrder_, [&](WorldSystem& s) { s.lateFrame(time_.deltaTime); });
+    eachSystem([&](WorldSystem& s) { s.lateFrame(time_.deltaTime); });
 
     for (auto& t : timedRemovals_)
         if (t.object && t.due <= time_.time) remove(t.object.get());
     std::erase_if(timedRemovals_, [&](const TimedRemoval& t) { return !t.object || t.object->isRemovalPending(); });
     processRemovals();
-    eachSystem(systemOrder_, [&](WorldSystem& s) { s.endOfFrame(); });
+    eachSystem([&](WorldSystem& s) { s.endOfFrame(); });
     inFrame_ = false;
 
     auto actions = std::move(endOfFrame_);

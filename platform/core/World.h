@@ -35,6 +35,10 @@ public:
     virtual void endOfFrame() {}
     // Every object of the scene has just been removed.
     virtual void sceneCleared() {}
+
+private:
+    friend class World;
+    uint64_t phaseStamp_ = 0;
 };
 
 // Something that builds a copy of itself into the world: a template file, a scene object used as
@@ -181,6 +185,8 @@ private:
     void stopRoutinesOf(const Component& c);
     void dropCallsOf(const Component& c);
     void physicsSteps();
+    template <class F>
+    void eachSystem(F&& f);
 
     Time time_;
     RoutineClock clock_;
@@ -197,6 +203,7 @@ private:
     std::vector<std::function<void()>> endOfFrame_;
     std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;
+    uint64_t systemPhase_ = 0;
     uint64_t nextCallId_ = 1;
     RoutineId nextRoutineId_ = 1;
     uint64_t nextObjectId_ = 1;

@@ -226,3 +226,47 @@ TEST(World, ComponentLookupOnObjectAndNearestParent) {
     auto* a2 = mid->add<A>();
     EXPECT_EQ(leaf->getInParent<A>(), a2);
 }
+
+TEST(World, ARoutineStartedInAFrameCountsItsWaitFromThatFrame) {
+    World w;
+    struct Starter : Component {
+        Waiter* waiter = nullptr;
+        bool started = false;
+        void onFrame() override {
+            if (!started && world().time().frameCount == 3) {
+                started = true;
+                waiter->startRoutine(waiter->waitTwice());
+            }
+        }
+    };
+    auto* waiter = w.createObject("W")->add<Waiter>();
+    w.createObject("S")->add<Starter>()->waiter = waiter;
+    w.runFrames(3);
+    ASSERT_EQ(waiter->wakes.size(), 1u);
+    double start = waiter->wakes[0];
+    w.runFrames(11);  // 11/60 s < 0.2 s
+    EXPECT_EQ(waiter->wakes.size(), 1u);
+    w.runFrames(1);
+    ASSERT_EQ(waiter->wakes.size(), 2u);
+    EXPECT_GE(waiter->wakes[1] - start, 0.2 - 1e-6);
+}
+
+TEST(World, ASystemCreatedDuringAPhaseRunsInThatPhaseOnce) {
+    World w;
+    struct Late : WorldSystem {
+        explicit Late(World&) {}
+        int frames = 0;
+        void frame(float) override { ++frames; }
+    };
+    struct Early : WorldSystem {
+        explicit Early(World& world) : w(world) {}
+        World& w;
+        int order() const override { return 5; }
+        void frame(float) override { w.system<Late>(); }
+    };
+    w.system<Early>();
+    w.step(1 / 60.f);
+    EXPECT_EQ(w.system<Late>().frames, 1);
+    w.step(1 / 60.f);
+    EXPECT_EQ(w.system<Late>().frames, 2);
+}

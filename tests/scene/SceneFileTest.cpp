@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -104,10 +106,13 @@ protected:
     }
     // A scene written to a scratch file; the error line of loading it.
     std::string loadText(const std::string& text) {
-        std::string file = (std::filesystem::temp_directory_path() / "scene-file-test.json").string();
+        // One file per process: ctest runs the tests of this suite side by side.
+        std::string file =
+            (std::filesystem::temp_directory_path() / ("scene-file-test-" + std::to_string(getpid()) + ".json")).string();
         std::ofstream(file) << text;
         std::string error;
         EXPECT_FALSE(loadScene(world, file, &error)) << text;
+        std::filesystem::remove(file);
         return error;
     }
 
@@ -281,7 +286,7 @@ TEST_F(SceneFiles, ABadFileIsRefusedWithOneLineNamingWhereAndNothingStays) {
     for (const Case& c : cases) {
         std::string error = loadText(c.scene);
         EXPECT_EQ(error.rfind("scene ", 0), 0u) << error;
-        EXPECT_NE(error.find("scene-file-test.json: "), std::string::npos) << error;
+        EXPECT_NE(error.find(".json: "), std::string::npos) << error;
         // Fragments split by '|' must all appear, in order (file paths between them depend on
         // the working directory).
         size_t at = 0;

@@ -19,8 +19,11 @@ void MouseLook::LookRotation(Transform& character, Transform& camera, float delt
     cameraTargetRot = cameraTargetRot * quat::angleAxis(-xRot, vec::right);
     if (clampVerticalRotation) cameraTargetRot = ClampRotationAroundXAxis(cameraTargetRot);
     if (smooth) {
-        character.setLocalRotation(quat::slerp(character.localRotation(), characterTargetRot, smoothTime * deltaTime));
-        camera.setLocalRotation(quat::slerp(camera.localRotation(), cameraTargetRot, smoothTime * deltaTime));
+        // The clamp leaves the camera's target unnormalised (w = 1), which the interpolation would
+        // take for a rotation next to the current one and blend in a straight line.
+        float t = smoothTime * deltaTime;
+        character.setLocalRotation(quat::slerp(character.localRotation(), glm::normalize(characterTargetRot), t));
+        camera.setLocalRotation(quat::slerp(camera.localRotation(), glm::normalize(cameraTargetRot), t));
     } else {
         character.setLocalRotation(characterTargetRot);
         camera.setLocalRotation(cameraTargetRot);

@@ -74,6 +74,24 @@ TEST_F(Look, HoldingStillGivesNoDragAndLiftingGivesNoneFromTheNextFrame) {
     EXPECT_EQ(field->TouchDist, Vec2(0));
 }
 
+TEST_F(Look, TheDragReadsTheTouchAtThePointersIdAsAnIndexElseTheMouse) {
+    in().moveMouse({700, 300});
+    in().touchDown(0, {200, 500});  // a finger on the stick side, off the look area
+    world.runFrames(1);
+    in().touchDown(1, {1500, 500});
+    world.runFrames(1);
+    ASSERT_TRUE(field->Pressed);
+    EXPECT_EQ(field->PointerId, 1);
+    in().touchMove(1, {1530, 500});
+    world.runFrames(1);
+    EXPECT_EQ(field->TouchDist, Vec2(30, 0));
+    in().touchUp(0, {200, 500});
+    world.runFrames(1);  // the lifted finger is still listed in the frame it ends
+    EXPECT_EQ(field->TouchDist, Vec2(0));
+    world.runFrames(1);  // now index 1 is past the end of the list, though finger 1 still holds
+    EXPECT_EQ(field->TouchDist, Vec2(700 - 1530, 300 - 500));
+}
+
 TEST_F(Look, TiltingStopsStraightUpAndStraightDown) {
     struct Case {
         float stepY;    // pixels per frame, 20 degrees with the default sensitivity
@@ -125,6 +143,15 @@ TEST_F(Look, EasingMovesPartWayTowardsTheTarget) {
     look->mouseLook.lookInput = Vec2(100, 0);
     world.runFrames(1);  // factor 5 x 1/60
     EXPECT_NEAR(yaw(), 20.0f * 5.0f / 60.0f, 0.1f);
+}
+
+TEST_F(Look, EasingTiltsAlongTheArcTowardsAClampedTarget) {
+    look->mouseLook.smooth = true;
+    look->mouseLook.lookInput = Vec2(0, 300);  // 60 degrees up
+    world.step(0.1f);                          // factor 5 x 0.1: half way
+    float tilt = quat::angle(quat::identity, cam->transform().localRotation());
+    EXPECT_NEAR(tilt, 30.0f, 0.05f);
+    EXPECT_NEAR(cam->transform().forward().y, 0.5f, 1e-3);
 }
 
 TEST(LookSettings, SceneValuesOverrideTheDefaultsAndBadOnesAreNamed) {

@@ -6,8 +6,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 
-#include <limits>
-
 using namespace engine;
 
 void PlayerController::onStart() {
@@ -61,8 +59,7 @@ void PlayerController::onPhysicsStep() {
     if (physics::sphereCast(world(), transform().position(), radius, vec::down, hit, height / 2.0f, kAllLayers,
                             Triggers::Ignore))
         normal = hit.normal;
-    if (glm::dot(normal, normal) >= std::numeric_limits<float>::min()) desired = projectOnPlane(desired, normal);
-    desired = normalized(desired);
+    desired = alongGround(desired, normal);
 
     m_MoveDir.x = desired.x * speed;
     m_MoveDir.z = desired.z * speed;
@@ -74,6 +71,13 @@ void PlayerController::onPhysicsStep() {
 
     if (mover) m_CollisionFlags = mover->move(m_MoveDir * dt);
     updateCameraPosition(speed);
+}
+
+Vec3 PlayerController::alongGround(Vec3 desired, Vec3 n) {
+    // However short the normal, it still names a plane: no cut-off above zero.
+    float sq = glm::dot(n, n);
+    if (sq > 0) desired -= n * (glm::dot(desired, n) / sq);
+    return normalized(desired);
 }
 
 void PlayerController::updateCameraPosition(float speed) {

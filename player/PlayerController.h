@@ -66,6 +66,10 @@ public:
 
     static void reflect(engine::TypeBuilder<PlayerController>& t);
 
+    // The stick's direction laid onto the ground under the player, unit length or zero. Only a
+    // zero normal leaves the direction as it is.
+    static engine::Vec3 alongGround(engine::Vec3 desired, engine::Vec3 groundNormal);
+
 private:
     float getInput();
     void updateCameraPosition(float speed);

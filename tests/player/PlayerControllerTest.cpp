@@ -2,12 +2,15 @@
 #include "player/PlayerController.h"
 
 #include "friend/EnemyAIController.h"
+#include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace engine;
 
@@ -159,6 +162,46 @@ TEST_F(PlayerTest, WalkingOffALedgeFallsFasterEachStepAndLandsOnTheGroundBelow) 
     EXPECT_NEAR(position().y, -10 + 0.9f, 0.05f);
 }
 
+TEST_F(PlayerTest, OnASlopeTheWalkFollowsTheGroundSoLessOfItIsHorizontal) {
+    world.clear();
+    auto* ramp = box("Ramp", {0, -0.5f, 0}, {60, 1, 60});
+    ramp->transform().setEulerAngles({-20, 0, 0});
+    SetUp();
+    world.findByName("Floor")->setActive(false);
+    player->transform().setPosition({0, 1.2f, 0});
+    frames(30);
+    ASSERT_TRUE(mover->isGrounded());
+    hold(0, 1);
+    frames(10);
+    float y = position().y;
+    frames(10);
+    ASSERT_TRUE(mover->isGrounded());
+    EXPECT_GT(position().y, y + 0.1f) << "the ramp rises forward";
+    EXPECT_NEAR(pc->m_MoveDir.z, 4.5f * std::cos(glm::radians(20.0f)), 1e-3f);
+    EXPECT_NEAR(pc->m_MoveDir.x, 0.0f, 1e-4f);
+    EXPECT_EQ(pc->m_MoveDir.y, -pc->m_StickToGroundForce);
+}
+
+TEST(PlayerControllerGround, AnyNormalButZeroLaysTheDirectionOntoItsPlane) {
+    const Vec3 slope = Vec3(0, std::cos(glm::radians(30.0f)), -std::sin(glm::radians(30.0f)));
+    const Vec3 up30 = Vec3(0, 0.5f, std::cos(glm::radians(30.0f)));
+    struct Case {
+        const char* what;
+        Vec3 desired, normal, expected;
+    };
+    const Case cases[] = {
+        {"a unit normal", {0, 0, 1}, slope, up30},
+        {"a very short normal", {0, 0, 1}, slope * 1e-7f, up30},
+        {"a zero normal", {0, 0, 2}, {0, 0, 0}, {0, 0, 1}},
+        {"level ground", {0.6f, 0, 0.8f}, {0, 1, 0}, {0.6f, 0, 0.8f}},
+        {"a direction too short to have one", {0, 0, 0.000005f}, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Vec3 got = PlayerController::alongGround(c.desired, c.normal);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-4f) << c.what << ", component " << i;
+    }
+}
+
 TEST_F(PlayerTest, WalkingIntoALooseBoxPushesItButAKinematicBoxNeverMoves) {
     auto* loose = box("Loose", {0, 0.5f, 2}, {1, 1, 1});
     loose->add<PhysicsBody>()->mass = 1;
@@ -214,17 +257,27 @@ TEST_F(PlayerTest, StartActivatesThePanelsRemovesTheCubeAndClearsTheFriendFlag) 
     world.clear();
     SetUp();
     auto* cube = world.createObject("Cube");
-    auto* panel = world.createObject("Panel");
-    panel->setActive(false);
+    SceneObject* panels[3];
+    for (auto*& panel : panels) {
+        panel = world.createObject("Panel");
+        panel->setActive(false);
+    }
     auto* friendObject = world.createObject("Friend");
     friendObject->setTag("AI");
     auto* friendAnimator = friendObject->add<Animator>();
-    pc->panelDays = panel;
+    pc->panelDaysStart = panels[0];
+    pc->panelDays = panels[1];
+    pc->panelChance = panels[2];
+    auto& app = world.system<Application>();
+    app.targetFrameRate = -1;
+    app.vSync = true;
     PlayerController::isFriendDead = true;
     Ref<SceneObject> cubeRef(cube);
     frames(1);
     EXPECT_FALSE(cubeRef);
-    EXPECT_TRUE(panel->activeSelf());
+    for (auto* panel : panels) EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(app.targetFrameRate, 60);
+    EXPECT_FALSE(app.vSync);
     EXPECT_EQ(pc->Friend.get(), friendObject);
     EXPECT_EQ(pc->FriendAnimator.get(), friendAnimator);
     EXPECT_FALSE(PlayerController::isFriendDead);
@@ -265,9 +318,54 @@ TEST_F(PlayerTest, HeadBobMovesTheCameraOnlyWhileWalkingOnTheGround) {
         lowest = std::min(lowest, cam.localPosition().y);
     }
     EXPECT_GT(highest - lowest, 0.05f);
+    Vec3 last = cam.localPosition();
+    ASSERT_NE(last.x, 0.0f) << "the bob has moved the camera sideways";
     hold(0, 0);
     frames(3);
-    EXPECT_EQ(cam.localPosition().y, 0.0f);
+    EXPECT_EQ(cam.localPosition(), Vec3(last.x, 0, last.z)) << "only the height goes back";
+}
+
+TEST_F(PlayerTest, HeadBobAdvancesByTheGroundSpeedPlusTheStepTermPerInterval) {
+    struct Case {
+        const char* what;
+        bool useHeadBob, walking;
+        float runSpeed, runstepLengthen;
+        float stepTerm;  // speed x (1 walking, the lengthening running)
+    };
+    const Case cases[] = {{"walking", true, true, 8, 0.25f, 4.5f},
+                          {"running", true, false, 8, 0.25f, 2.0f},
+                          {"with the bob off", false, true, 8, 0.25f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.clear();
+        SetUp();
+        pc->m_UseHeadBob = c.useHeadBob;
+        pc->m_IsWalking = c.walking;
+        pc->m_RunSpeed = c.runSpeed;
+        pc->m_RunstepLenghten = c.runstepLengthen;
+        Transform& cam = world.findByTag("MainCamera")->transform();
+        cam.setLocalPosition({0.02f, 0.1f, 0.03f});
+        frames(3);
+        hold(0, 1);
+        frames(20);
+        float x = pc->m_HeadBob.cyclePositionX(), y = pc->m_HeadBob.cyclePositionY();
+        world.step(Time::kFixedStep);  // one physics step
+        if (!c.useHeadBob) {
+            EXPECT_EQ(x, 0.0f);
+            EXPECT_EQ(pc->m_HeadBob.cyclePositionX(), 0.0f);
+            EXPECT_EQ(cam.localPosition(), Vec3(0.02f, 0.1f, 0.03f)) << "the camera is left alone";
+            continue;
+        }
+        float advance = (glm::length(mover->velocity()) + c.stepTerm) * Time::kFixedStep / pc->m_StepInterval;
+        float cycle = pc->m_HeadBob.bobCurve.lastTime();
+        float dx = pc->m_HeadBob.cyclePositionX() - x, dy = pc->m_HeadBob.cyclePositionY() - y;
+        if (dx < 0) dx += cycle;
+        if (dy < 0) dy += cycle;
+        EXPECT_NEAR(dx, advance, 1e-4f);
+        EXPECT_NEAR(dy, advance * pc->m_HeadBob.verticalToHorizontalRatio, 1e-4f);
+        EXPECT_EQ(pc->m_HeadBob.restPosition(), Vec3(0.02f, 0.1f, 0.03f));
+        EXPECT_EQ(cam.localPosition().z, 0.0f) << "the bob's position has no depth";
+    }
 }
 
 TEST(FootstepPlayerCheck, PlaysTheClipOfTheAreaInForce) {
@@ -315,4 +413,8 @@ TEST(PlayerControllerRegistry, EveryFieldIsRegisteredUnderItsGameName) {
                           "Friend", "FriendAnimator", "panelDaysStart", "panelDays", "panelChance", "isFriendDead"})
         EXPECT_TRUE(t->field(f)) << f;
     for (const char* op : {"Crouch", "Pause", "PlayFootStepAudio"}) EXPECT_TRUE(t->op(op)) << op;
+    const TypeInfo* footsteps = Registry::instance().find("FootstepPlayerCheck");
+    ASSERT_TRUE(footsteps);
+    for (const char* f : {"snow", "def", "audioSource"}) EXPECT_TRUE(footsteps->field(f)) << f;
+    EXPECT_TRUE(footsteps->op("playCheck"));
 }

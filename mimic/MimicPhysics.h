@@ -1,7 +1,7 @@
 #pragma once
 // The three physics questions the mimic's body asks, in one place so that the spawner, the strands
-// and the body agree on which colliders count: the default layers, trigger volumes ignored (the
-// mimic's own catch volume must not catch its feet).
+// and the body agree on which colliders count: the default layers (all but "Ignore Raycast"),
+// trigger volumes ignored (the mimic's own catch volume must not catch its feet).
 #include "platform/core/Math.h"
 
 namespace engine {

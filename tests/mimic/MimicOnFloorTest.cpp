@@ -2,6 +2,7 @@
 #include "mimic/Movement.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/SceneLoader.h"
 #include "tests/mimic/MimicTestWorld.h"
 
@@ -15,10 +16,11 @@ using namespace mimic_test;
 
 namespace {
 
-void addBox(World& w, Vec3 at, Vec3 size) {
+void addBox(World& w, Vec3 at, Vec3 size, int layer = 0) {
     auto batch = w.deferCreation();
     SceneObject* box = w.createObject("Box");
     box->setStatic(true);
+    box->setLayer(layer);
     box->transform().setPosition(at);
     box->transform().setLocalScale(size);
     box->add<BoxCollider>();
@@ -106,6 +108,26 @@ TEST(MimicOnFloor, AStrandEndsOnTheGroundNearItsFootAndWithdrawsAtOnceWhenBlocke
         w.step(kFrame);
         EXPECT_EQ(l->growTarget, wall ? 0.0f : 1.0f) << (wall ? "a wall between foot and body" : "open floor");
     }
+}
+
+TEST(MimicOnFloor, CollidersOnTheIgnoreRaycastLayerNeitherCarryAFootNorBlockAStrand) {
+    const int ignore = physics::layerIndex("Ignore Raycast");
+    ASSERT_GE(ignore, 0);
+    World w(9);
+    addBox(w, Vec3(0, -0.1f, 0), Vec3(200, 0.2f, 200), ignore);  // a floor the rays pass through
+    addBox(w, Vec3(2, 1, 0), Vec3(0.2f, 2, 2), ignore);          // a wall between foot and body
+    Mimic* m = makeMimic(w, Vec3(0, 0.8f, 0));
+    m->RequestLeg(Vec3(4, 0, 0), 40, 6.3f, 5, m, 100);
+    Leg* l = strandsOf(*m).at(0);
+    EXPECT_EQ(l->handles[7], Vec3(0)) << "no ground under the foot";
+    w.step(kFrame);
+    EXPECT_EQ(l->growTarget, 1.0f) << "nothing between foot and body";
+
+    Mimic* planter = makeMimic(w, Vec3(0, 0.8f, 0), true);
+    w.step(kFrame);
+    auto strands = strandsOf(*planter);
+    ASSERT_EQ(strands.size(), 4u);
+    EXPECT_EQ(strands[0]->footPosition, Vec3(0)) << "the planting ray finds no ground either";
 }
 
 TEST(MimicOnFloor, AFootBehindAWallIsPlantedAtTheWall) {

@@ -75,6 +75,27 @@ TEST(Leg, OffsetsTurnAboutTheHandleChordsEveryStep) {
     EXPECT_EQ(l.handleOffsets[5], before[5]) << "o5 is drawn and never used";
 }
 
+TEST(Leg, OffsetsTurnByTheSwingPlusOneDegreeAboutHalfTheChordTwoHandlesOn) {
+    OneStrand s;
+    Leg& l = *s.leg;
+    s.w.step(kFrame);  // the frame time the turn reads
+    l.rotationSpeed = 120;
+    l.oscillationSpeed = 0;
+    l.oscillationProgress = 60;  // cos 60° = 0.5
+    l.handles = {{0, 0.8f, 0}, {0.5f, 1.5f, 0.2f}, {1.2f, 2.4f, 0.1f}, {2, 2, -0.3f},
+                 {3, 1.4f, 0.2f}, {3.8f, 0.7f, 0}, {4.5f, 0.05f, 0}, {4.7f, 0, 0.4f}};
+    const auto h = l.handles;
+    const auto before = l.handleOffsets;
+    const float degrees = 120 * s.w.deltaTime() * 0.5f + 1;
+    l.RotateHandleOffset();
+    for (size_t i = 0; i < 5; ++i) {
+        Vec3 want = glm::angleAxis(glm::radians(degrees), glm::normalize(h[i + 2] - h[i])) * before[i];
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(l.handleOffsets[i][c], want[c], 1e-5f) << i;
+    }
+    EXPECT_EQ(l.handleOffsets[5], before[5]);
+    EXPECT_EQ(l.handles, h) << "the turn reads the handles and leaves them";
+}
+
 TEST(Leg, OscillationPhaseWrapsOnceAt360) {
     OneStrand s;
     Leg& l = *s.leg;

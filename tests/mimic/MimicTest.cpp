@@ -102,6 +102,7 @@ TEST(Mimic, AGroupSharesItsFootAndLifetimeAndThePauseHoldsTheNext) {
     w.step(kFrame);
     auto strands = strandsOf(*m);
     ASSERT_EQ(strands.size(), 4u);
+    EXPECT_EQ(strands[0]->footPosition, Vec3(0)) << "no ground under the candidate: the world's zero point";
     for (Leg* l : strands) {
         EXPECT_EQ(l->footPosition, strands[0]->footPosition);
         EXPECT_EQ(&l->object().parent()->transform(), &m->transform()) << "strands are children of the mimic";
@@ -136,14 +137,18 @@ TEST(Mimic, TheLastRecycledStrandIsReusedFirst) {
     EXPECT_EQ(strandsOf(*m).size(), 2u) << "no new object while the pool has one";
 }
 
-TEST(Mimic, ASecondMimicRemovesTheFirstOnesStrandsAndLeavesItsCounters) {
+TEST(Mimic, ASecondMimicRemovesTheFirstOnesLiveStrandsAndLeavesItsPoolAndCounters) {
     World w;
     Mimic* first = makeMimic(w, Vec3(0, 0.8f, 0), true);
     w.step(kFrame);
     ASSERT_EQ(activeStrands(*first), 4);
+    Leg* pooled = strandsOf(*first)[0];
+    first->RecycleLeg(&pooled->object());
     Mimic* second = makeMimic(w, Vec3(20, 0.8f, 0), true);
     w.step(kFrame);
-    EXPECT_TRUE(strandsOf(*first).empty());
+    EXPECT_EQ(strandsOf(*first), std::vector<Leg*>{pooled}) << "only live strands go";
+    ASSERT_EQ(first->availableLegPool.size(), 1u);
+    EXPECT_EQ(first->availableLegPool[0].get(), &pooled->object());
     EXPECT_EQ(first->legCount, 4);
     EXPECT_EQ(activeStrands(*second), 4) << "its own first group comes after its reset";
 }

@@ -20,8 +20,4 @@ bool call(Component* component, std::string_view operation) {
     return true;
 }
 
-void friendKick(SceneObject* enemy) {
-    if (enemy) call(componentNamed(*enemy, "EnemyAIController"), "Kick");
-}
-
 }  // namespace seams

@@ -1,8 +1,8 @@
 #pragma once
-// Calls from the interaction into the friend's controllers (the push, the final potion). They go
+// Calls from the interaction into the final confrontation's friend (the final potion). They go
 // through the component registry by type and operation name, so this folder does not compile
-// against the friend's; a missing component or operation makes the call do nothing, as the game's
-// failures are silent.
+// against a controller that is not there yet; a missing component or operation makes the call do
+// nothing, as the game's failures are silent. The push calls the friend's controller directly.
 #include "platform/core/Component.h"
 
 #include <string_view>
@@ -13,8 +13,5 @@ namespace seams {
 engine::Component* componentNamed(const engine::SceneObject& object, std::string_view typeName);
 // Calls a registered operation without arguments; false when the component or operation is missing.
 bool call(engine::Component* component, std::string_view operation);
-
-// EnemyAIController.Kick() on the friend: knocks him over.
-void friendKick(engine::SceneObject* enemy);
 
 }  // namespace seams

@@ -1,4 +1,5 @@
 // The Use action and the messages of Raycast.
+#include "friend/EnemyAIController.h"
 #include "interaction/FriendSeams.h"
 #include "interaction/Raycast.h"
 #include "inventory/CartReader.h"
@@ -55,7 +56,8 @@ void Raycast::Use() {
     }
     if (stren && magicPotion) magicPotion->onEnteract();
     if (kick) {
-        seams::friendKick(enemy.get());
+        if (enemy)
+            if (auto* friendAI = enemy->get<EnemyAIController>()) friendAI->Kick();
         setActive(textItemName, false);
         if (korpusBtn) korpusBtn->setTag("Untagged");
     }

@@ -19,7 +19,6 @@ TEST(FriendSeams, AnOperationIsReachedByTypeAndNameAndAMissingOneDoesNothing) {
     EXPECT_FALSE(seams::call(nullptr, "PotionEnd"));
     EXPECT_TRUE(seams::call(vent, "OpenVent"));
     EXPECT_TRUE(vent->ventOpen->activeSelf());
-    seams::friendKick(o);  // no controller on it: nothing happens
 }
 
 TEST(FriendSeams, TheFinalPotionHidesThePromptAndShowsTheSmokeEvenWithoutTheFinalFriend) {

@@ -1,5 +1,6 @@
 #include "friend/EnemyAIController.h"
 
+#include "friend/DeadTrigget.h"
 #include "friend/DifficultyMode.h"
 #include "friend/FieldOfView.h"
 #include "player/PlayerController.h"
@@ -156,8 +157,7 @@ void EnemyAIController::Kick() {
     isKicked = true;
     if (_animator) _animator->setBool("fell", true);
     if (kickTrigger) world().remove(kickTrigger.get());
-    for (auto& c : object().components())
-        if (c->typeName() == "DeadTrigget") c->setEnabled(false);
+    if (auto* catcher = get<DeadTrigget>()) catcher->setEnabled(false);
     if (auto* body = get<CapsuleCollider>()) body->setEnabled(false);
 }
 

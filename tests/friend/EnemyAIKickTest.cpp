@@ -1,6 +1,7 @@
 #include "tests/friend/EnemyAIFixture.h"
 #include "tests/interaction/InteractionFixture.h"
 
+#include "friend/DeadTrigget.h"
 #include "friend/DifficultyMode.h"
 #include "interaction/Raycast.h"
 
@@ -16,6 +17,7 @@ struct KickedFriend {
     NavAgent* agent;
     Animator* anim;
     CapsuleCollider* body;
+    DeadTrigget* catcher;
 };
 
 // The friend in the interaction's house, his push target one metre in front of the player's eyes.
@@ -29,6 +31,7 @@ KickedFriend friendIn(fixture::House& h) {
     f.anim = f.object->add<Animator>();
     f.body = f.object->add<CapsuleCollider>();
     f.object->add<FieldOfView>();
+    f.catcher = f.object->add<DeadTrigget>();
     f.ai = f.object->add<EnemyAIController>();
     f.ai->kickTrigger = h.box("KickTrigger", "TriggerKick", {0, 1.6f, 2}, f.object);
     h.raycast->enemy = f.object;
@@ -55,6 +58,7 @@ TEST(EnemyAIKick, ThePushFromTheUseActionKnocksTheFriendOverOnce) {
     EXPECT_FALSE(f.agent->enabled());
     EXPECT_TRUE(f.anim->getBool("fell"));
     EXPECT_FALSE(f.body->enabled());
+    EXPECT_FALSE(f.catcher->enabled()) << "a friend on the floor catches nobody";
     EXPECT_EQ(korpus->tag(), "Untagged");
     EXPECT_FALSE(h.prompt->activeSelf());
     h.frame();

@@ -27,9 +27,7 @@ constexpr PropertyName kProperties[] = {
 std::vector<std::string> names(std::initializer_list<const char*> list) { return {list.begin(), list.end()}; }
 
 void checkKeys(const Json& j, const std::vector<std::string>& allowed, const std::string& where) {
-    for (auto& [k, v] : j.items())
-        if (std::find(allowed.begin(), allowed.end(), k) == allowed.end())
-            throw DataError(where + ": unknown field '" + k + "'" + didYouMean(k, allowed));
+    checkKnownKeys(j, allowed, where);
 }
 
 Vec4 readValue(const Json& v, const PropertyName& p, const std::string& where) {

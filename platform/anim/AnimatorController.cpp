@@ -7,10 +7,7 @@ namespace engine {
 namespace {
 
 void checkKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& where) {
-    std::vector<std::string> names(allowed.begin(), allowed.end());
-    for (auto& [k, v] : j.items())
-        if (std::find(names.begin(), names.end(), k) == names.end())
-            throw DataError(where + ": unknown field '" + k + "'" + didYouMean(k, names));
+    checkKnownKeys(j, std::vector<std::string>(allowed.begin(), allowed.end()), where);
 }
 
 std::string stringField(const Json& j, const char* key, const std::string& where) {

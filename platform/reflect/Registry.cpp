@@ -114,6 +114,14 @@ std::string didYouMean(std::string_view wrong, const std::vector<std::string>& c
     return c.empty() ? "" : " (did you mean '" + c + "'?)";
 }
 
+void checkKnownKeys(const Json& object, const std::vector<std::string>& allowed, const std::string& where) {
+    for (auto& [k, v] : object.items()) {
+        if (k.rfind("//", 0) == 0) continue;
+        if (std::find(allowed.begin(), allowed.end(), k) == allowed.end())
+            throw DataError(where + ": unknown field '" + k + "'" + didYouMean(k, allowed));
+    }
+}
+
 void callOperation(Component& c, std::string_view op, const Json& arg, const RefResolver& refs) {
     const TypeInfo* t = Registry::instance().of(c);
     if (!t) throw DataError("component type is not registered");

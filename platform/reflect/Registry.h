@@ -93,6 +93,10 @@ std::string closestName(std::string_view wrong, const std::vector<std::string>& 
 // "; did you mean 'x'?" or "".
 std::string didYouMean(std::string_view wrong, const std::vector<std::string>& candidates);
 
+// Refuses a key of a data object that is not one of the allowed ones ("WHERE: unknown field 'x'
+// (did you mean 'y'?)"). Keys starting with "//" are comments and always allowed.
+void checkKnownKeys(const Json& object, const std::vector<std::string>& allowed, const std::string& where);
+
 // Calls a registered operation; throws DataError when it does not exist or the argument is wrong.
 void callOperation(Component& c, std::string_view op, const Json& arg, const RefResolver& refs);
 // Calls the operation on every component of the object that has it; returns how many had it.

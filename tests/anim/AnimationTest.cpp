@@ -312,6 +312,13 @@ TEST(AnimationData, MalformedFilesAreRefusedWithTheirPlace) {
     }
 }
 
+TEST(AnimationData, KeysStartingWithTwoSlashesAreCommentsAsInSceneFiles) {
+    auto c = controller(R"({"//": "a door", "states": [{"//": "shut", "name": "A",
+        "clip": {"//": "still", "length": 1, "curves": []}}]})");
+    EXPECT_TRUE(c);
+    EXPECT_THROW(controller(R"({"/": "not a comment", "states": [{"name": "A"}]})"), DataError);
+}
+
 TEST(AnimationData, ControllersAndClipsLoadAsAssetFiles) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / ("anim-assets-" + std::to_string(::getpid()));

@@ -224,13 +224,22 @@ TEST(FriendAnimationEvents, DriveTheFootstepTheAnimatorsSpeedTheCameraTurnAndThe
     EXPECT_TRUE(level.catcher->aura->isPlaying());
 }
 
-TEST(FriendAnimationEvents, AreOperationsThatAnimationDataCanName) {
+TEST(FriendAnimationEvents, AreOperationsThatAnimationDataCanNameBesideTheFieldsScenesSet) {
     const TypeInfo* info = Registry::instance().find("DeadTrigget");
     ASSERT_NE(info, nullptr);
     for (const char* op : {"Step", "slow", "Noslow", "cameraOff", "magicOn", "FriendMagic", "night1donotdeadLoad",
                            "night1donotdead", "Attack", "Jumpscare"})
         EXPECT_NE(info->op(op), nullptr) << op;
+    for (const char* field :
+         {"nightsToDarkRitual", "ran", "attacked", "enemyAIController", "_animator", "MainAudioSource",
+          "AudioSourceWalk", "ambientHit", "bgMusic", "bgMus", "uiElementsFade", "player", "playerCam",
+          "PlayerDeadNight", "friendPos", "bloodScreen", "page", "door", "guria", "hammer", "res1", "res2",
+          "_FriendMagic", "aura", "mainCharMesh", "hipsMesh", "jumpscareMesh"})
+        EXPECT_NE(info->field(field), nullptr) << field;
     EXPECT_NE(Registry::instance().find("DeadCutScane")->op("On"), nullptr);
+    EXPECT_NE(Registry::instance().find("DeadCutScane")->field("deadpanel"), nullptr);
+    for (const char* field : {"res1", "res2", "res3", "res4", "res5", "RespawnCounter"})
+        EXPECT_NE(Registry::instance().find("Respawn")->field(field), nullptr) << field;
 }
 
 TEST(Respawn, EachDrawKeepsItsVariantAndTheFourthAnswersTwoDraws) {

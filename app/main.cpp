@@ -1,6 +1,6 @@
 // The game executable: the window (or a headless run), the scenario runner and the registry's
 // introspection.
-#include "app/Introspect.h"
+#include "app/ComponentListing.h"
 #include "app/Options.h"
 #include "app/Scenario.h"
 #include "app/Session.h"

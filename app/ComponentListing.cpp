@@ -1,4 +1,4 @@
-#include "app/Introspect.h"
+#include "app/ComponentListing.h"
 
 #include "platform/reflect/Registry.h"
 

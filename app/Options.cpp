@@ -29,6 +29,8 @@ std::string usage() {
            "  --scenario FILE       run a scenario of steps and expectations (see docs/scenarios.md)\n"
            "  --list-components     print every registered component type\n"
            "  --describe TYPE       print a component type's fields and operations\n"
+           "  --format-scene FILE   rewrite a scene or template file in its canonical form\n"
+           "                        (may be given more than once)\n"
            "  --content DIR         the content folder (default: $GAME_CONTENT, else the repository's)\n"
            "  --verbose             print loading and timing lines\n"
            "  --help                print this text\n";
@@ -93,6 +95,9 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string* 
             if (!value(out.prefs) || out.prefs.empty()) return fail("--prefs needs a file path or :memory:");
         } else if (arg == "--scenario") {
             if (!value(out.scenario) || out.scenario.empty()) return fail("--scenario needs a file");
+        } else if (arg == "--format-scene") {
+            if (!value(v) || v.empty()) return fail("--format-scene needs a scene or template file");
+            out.formatScenes.push_back(v);
         } else if (arg == "--content") {
             if (!value(out.content) || out.content.empty()) return fail("--content needs a folder");
         } else {

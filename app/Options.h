@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct Options {
     bool headless = false;
@@ -18,6 +19,7 @@ struct Options {
     std::optional<uint32_t> seed;
     std::string prefs;         // "" means the default store; ":memory:" a store in memory
     std::string scenario;
+    std::vector<std::string> formatScenes;  // --format-scene FILE, any number of times
     std::string content;       // the content folder, overriding $GAME_CONTENT and the build's
 };
 

@@ -79,6 +79,8 @@ SPRITES = {
     "circle": (circle(0.98), None),
     "ring": (ring(0.96, 0.1), None),
     "rounded": (box(0.98, 0.98, round_=0.25), None),
+    "slot_selected": (union(minus(box(0.98, 0.98, round_=0.25), box(0.84, 0.84, round_=0.18)),
+                            box(0.84, 0.84, round_=0.18)), lambda x, y: 1.0 if max(abs(x), abs(y)) > 0.84 else 0.45),
     "knob": (circle(0.9), lambda x, y: 0.75 + 0.25 * max(0.0, 1 - math.hypot(x + 0.3, y - 0.3))),
     "stick_base": (union(ring(0.96, 0.08), circle(0.25)), None),
     # Control icons.
@@ -100,6 +102,11 @@ SPRITES = {
     "knife": (union(segment(-0.7, -0.7, -0.25, -0.25, 0.1),
                     lambda x, y: max(segment(-0.2, -0.2, 0.7, 0.7, 0.16)(x, y), (x - y) * 0.7071 - 0.02)), None),
     "coin": (union(ring(0.85, 0.12), box(0.1, 0.4)), None),
+    "apple": (union(circle(0.62, 0.0, -0.12), segment(0.0, 0.45, 0.12, 0.78, 0.07)), None),
+    "banana": (minus(circle(0.8, 0.15, 0.15), circle(0.72, 0.35, 0.35)), None),
+    "cherry": (union(circle(0.3, -0.35, -0.45), circle(0.3, 0.38, -0.4), segment(-0.3, -0.2, 0.1, 0.7, 0.05),
+                     segment(0.33, -0.15, 0.1, 0.7, 0.05)), None),
+    "kettlebell": (union(circle(0.58, 0.0, -0.28), ring(0.42, 0.13)), None),
     "magic_ball": (circle(0.8), lambda x, y: 0.55 + 0.45 * max(0.0, 1 - math.hypot(x + 0.3, y - 0.35) / 0.9)),
 }
 

@@ -1,5 +1,6 @@
 #include "menus/PauseButton.h"
 
+#include "menus/UIElementsFade.h"
 #include "platform/input/Input.h"
 #include "player/PlayerController.h"
 
@@ -18,6 +19,7 @@ void PauseButton::Toggle() {
 
 void PauseButton::Open() {
     if (!pauseMenu || pauseMenu->activeSelf() || world().timeScale() != 1.0f) return;
+    if (fader && fader->state() != UIElementsFade::State::Idle) return;
     if (player) player->Pause();
     pauseMenu->setActive(true);
 }
@@ -31,6 +33,7 @@ void PauseButton::Close() {
 void PauseButton::reflect(TypeBuilder<PauseButton>& t) {
     t.field("pauseMenu", &PauseButton::pauseMenu);
     t.field("player", &PauseButton::player);
+    t.field("fader", &PauseButton::fader);
     t.op("Open", &PauseButton::Open);
     t.op("Close", &PauseButton::Close);
     t.op("Toggle", &PauseButton::Toggle);

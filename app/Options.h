@@ -15,6 +15,7 @@ struct Options {
     int frames = 1;            // headless frames of 1/60 s
     bool framesGiven = false;  // with a window: stop after `frames` frames
     std::string screenshot;    // --screenshot FILE: a PNG of the last frame drawn
+    int width = 1280, height = 720;  // --size WxH: the window's size at the start
     bool debugDraw = false;    // --debug-draw: trigger volumes, rays, sight cones, paths
     std::optional<uint32_t> seed;
     std::string prefs;         // "" means the default store; ":memory:" a store in memory

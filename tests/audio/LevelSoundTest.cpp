@@ -10,6 +10,7 @@
 #include "platform/prefs/PrefsSystem.h"
 #include "platform/scene/Content.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/Label.h"
 #include "player/CameraController.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,7 @@ TEST_F(LevelSound, A20SecondRunIsHeardAndEverySoundStartsWithinAFrameOfItsEvent)
     place({c.x, 0.95f, c.z - 1.0f}, 0, 0);
     aimAt(c);
     expectStartAt("sounds/coin.wav", "Chime", use());
+    EXPECT_EQ(world.findPath("Canvas_[dont_rename]/CoinBalance/Text")->get<Label>()->text, "5") << "the balance shows it";
 
     place({-6, 0.95f, -6.2f}, 0, 0);
     aimAt(world.findPath("Key")->transform().position());

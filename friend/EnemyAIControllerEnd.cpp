@@ -1,5 +1,6 @@
 #include "friend/EnemyAIControllerEnd.h"
 
+#include "game/SceneRefs.h"
 #include "interaction/Raycast.h"
 #include "menus/UIElementsFade.h"
 #include "player/CameraController.h"
@@ -13,21 +14,9 @@
 
 using namespace engine;
 
+using namespace scene_refs;
+
 namespace {
-
-template <class T>
-T* on(const Ref<SceneObject>& o) {
-    return o ? o->get<T>() : nullptr;
-}
-
-template <class T>
-void enable(T* c, bool enabled) {
-    if (c) c->setEnabled(enabled);
-}
-
-void show(const Ref<SceneObject>& o, bool active) {
-    if (o) o->setActive(active);
-}
 
 void fire(Animator* a, const char* trigger) {
     if (a) a->setTrigger(trigger);
@@ -37,8 +26,8 @@ void fire(Animator* a, const char* trigger) {
 
 void EnemyAIControllerEnd::onCreate() {
     startEnd();
-    for (auto& ball : magicBalls) show(ball, false);
-    show(magicBtn, false);
+    for (auto& ball : magicBalls) activate(ball, false);
+    activate(magicBtn, false);
 }
 
 void EnemyAIControllerEnd::startEnd() {
@@ -46,7 +35,7 @@ void EnemyAIControllerEnd::startEnd() {
     playerCam = world().findByTag("MainCamera");
     enable(on<Raycast>(playerCam), false);
     if (SceneObject* canvas = world().findByName("Canvas_[dont_rename]")) uiElementsFade = canvas->get<UIElementsFade>();
-    show(dialog, true);
+    activate(dialog, true);
     invoke(&EnemyAIControllerEnd::goTolab, kTalkSeconds);
     if (animationDoorBase) animationDoorBase->play("DoorBasementOpen");
 }
@@ -83,7 +72,7 @@ void EnemyAIControllerEnd::goTolab() {
     led_ = true;
     enable(navMesh.get(), true);
     walk(true);
-    show(dialog, false);
+    activate(dialog, false);
     if (!isPlayerLose && navMesh && labPoint) navMesh->setDestination(labPoint->transform().position());
 }
 
@@ -137,14 +126,14 @@ void EnemyAIControllerEnd::shootCam() {
     // The door blasts play the same shot and call this too; only a shot at the player drops the view.
     if (!isPlayerDead) return;
     walk(false);
-    show(blood, true);
+    activate(blood, true);
     enable(on<Animator>(playerCamChildren), false);
     enable(on<RotateToObject>(playerCam), false);
     dropCamera(kShotForce);
     invoke(&EnemyAIControllerEnd::onfadeIna, kDeadPanelDelay);
 }
 
-void EnemyAIControllerEnd::onfadeIna() { show(deadPanel, true); }
+void EnemyAIControllerEnd::onfadeIna() { activate(deadPanel, true); }
 
 void EnemyAIControllerEnd::openDoor() {
     fire(animator.get(), "shoot");
@@ -159,7 +148,7 @@ void EnemyAIControllerEnd::sleepPlayer() {
     faceThePlayer();
     walk(false);
     enable(navMesh.get(), false);
-    show(dialog2, true);
+    activate(dialog2, true);
     invoke(&EnemyAIControllerEnd::sleepPlayer2, kLabTalkSeconds);
 }
 
@@ -183,21 +172,21 @@ void EnemyAIControllerEnd::onTriggerEnter(Collider& other) {
     // them must not come afterwards, freezing them with contact ignored for good.
     cancelInvoke(&EnemyAIControllerEnd::sleepPlayer2);
     Jumpscare();
-    show(barrierPotion, true);
+    activate(barrierPotion, true);
     reached_ = true;
 }
 
 void EnemyAIControllerEnd::Jumpscare() {
     enable(on<Raycast>(playerCam), true);
-    show(dialog2, false);
-    show(shotgunHand, false);
+    activate(dialog2, false);
+    activate(shotgunHand, false);
     if (shotgunPrefab && spawnPoint) world().instantiate(*shotgunPrefab, spawnPoint->transform().position());
     invoke(&EnemyAIControllerEnd::Jumpscare2, kGunDownSeconds);
 }
 
 void EnemyAIControllerEnd::Jumpscare2() {
     fire(animator.get(), "walk2");
-    show(dialog3, true);
+    activate(dialog3, true);
     enable(on<CameraController>(player), true);
     enable(on<RotateToObject>(playerCam), false);
     enable(on<PlayerController>(player), true);
@@ -206,9 +195,9 @@ void EnemyAIControllerEnd::Jumpscare2() {
 }
 
 void EnemyAIControllerEnd::PotionEnd() {
-    show(dialog3, false);
+    activate(dialog3, false);
     fire(animator.get(), "walk3");
-    show(potion, false);
+    activate(potion, false);
     invoke(&EnemyAIControllerEnd::cameraSleep, kPotionSleepSeconds);
     if (auto* pc = on<PlayerController>(player)) pc->m_WalkSpeed = kAsleepWalkSpeed;
     fire(on<Animator>(playerCamChildren), "mimicAtt");
@@ -230,7 +219,7 @@ void EnemyAIControllerEnd::cameraSleep() {
 void EnemyAIControllerEnd::check() {
     // The icon's own flag: a panel around it that is hidden at this moment does not change the ending.
     const bool strong = iconStr && iconStr->activeSelf();
-    show(strong ? toBeConPanel : gameOverPanel, true);
+    activate(strong ? toBeConPanel : gameOverPanel, true);
 }
 
 EnemyAIControllerEnd::State EnemyAIControllerEnd::state() const {

@@ -1,5 +1,6 @@
 #include "world/FinalCutScane.h"
 
+#include "game/SceneRefs.h"
 #include "menus/UIElementsFade.h"
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
@@ -11,17 +12,9 @@
 
 using namespace engine;
 
+using namespace scene_refs;
+
 namespace {
-
-template <class T>
-T* on(const Ref<SceneObject>& o) {
-    return o ? o->get<T>() : nullptr;
-}
-
-template <class T>
-void enable(T* c, bool enabled) {
-    if (c) c->setEnabled(enabled);
-}
 
 void push(SceneObject* o, Vec3 force) {
     if (PhysicsBody* body = o ? o->get<PhysicsBody>() : nullptr) body->addForce(force);
@@ -59,7 +52,7 @@ void FinalCutScane::ritual() {
 
 void FinalCutScane::crashWindow() {
     if (window) world().remove(window.get());
-    if (windowCr) windowCr->setActive(true);
+    activate(windowCr, true);
     for (auto& shard : windowsCrash) push(shard.get(), kShardForce * transform().forward());
     if (wand) {
         wand->setActive(true);
@@ -82,15 +75,15 @@ void FinalCutScane::magicAudioStop() {
 void FinalCutScane::onPlayerChase() {
     enable(on<PlayerController>(player), false);
     enable(on<CameraController>(player), false);
-    if (friendDoorOpenPoints) friendDoorOpenPoints->setActive(true);
-    if (friend2) friend2->setActive(true);
+    activate(friendDoorOpenPoints, true);
+    activate(friend2, true);
     if (auto* turn = on<RotateToObject>(playerCam)) {
         turn->target = friendHead;
         turn->setEnabled(true);
     }
     invoke(&FinalCutScane::rotCamFalse, kHoldOnFriendSeconds);
     if (uiElementsFade) uiElementsFade->FadeOn();
-    if (cam) cam->setActive(false);
+    activate(cam, false);
     // With the collider off the move is a placement, never stopped by the walls in between.
     if (player) {
         auto* mover = player->get<CharacterMover>();

@@ -3,37 +3,17 @@
 // with the view held on the friend's head for one second at time scales 1, 10 and 100.
 #include "world/FinalCutScane.h"
 
-#include "menus/UIElementsFade.h"
-#include "player/CameraController.h"
-#include "player/PlayerController.h"
-#include "player/RotateToObject.h"
+#include "tests/friend/FinalFixture.h"
+#include "tests/interaction/InteractionFixture.h"
 
-#include "platform/anim/ClipPlayer.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/World.h"
-#include "platform/physics/CharacterMover.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsBody.h"
 #include "platform/render/ParticleEffect.h"
 
 #include <gtest/gtest.h>
 
-#include <glm/geometric.hpp>
-
-#include <memory>
-
 using namespace engine;
+using State = EnemyAIControllerEnd::State;
 
 namespace {
-
-std::shared_ptr<const AudioClip> silence() {
-    static auto c = [] {
-        auto a = std::make_shared<AudioClip>();
-        a->samples.assign(44100, 0.0f);
-        return a;
-    }();
-    return c;
-}
 
 // A body that drifts only by the forces it is given.
 SceneObject* loose(World& w, const std::string& name, Vec3 at) {
@@ -45,49 +25,19 @@ SceneObject* loose(World& w, const std::string& name, Vec3 at) {
     return o;
 }
 
-constexpr Vec3 kPlayerPos{-8, 0.92f, 5};
+constexpr Vec3 kChaseStart{-8, 0.92f, 5};
 
-struct Ritual {
-    World world{1};
-    SceneObject* player = nullptr;
-    CharacterMover* mover = nullptr;
-    PlayerController* pc = nullptr;
-    CameraController* look = nullptr;
-    SceneObject* cam = nullptr;
-    RotateToObject* turn = nullptr;
-    UIElementsFade* fade = nullptr;
+// The ritual room beside the basement; the cutscene hands over to the final-night friend.
+struct Ritual : final_fixture::Basement {
     SceneObject* scene = nullptr;
     FinalCutScane* cut = nullptr;
     std::vector<ParticleEffect*> glows, rites;
 
     Ritual() {
-        auto batch = world.deferCreation();
-        SceneObject* floor = world.createObject("Floor");
-        floor->transform().setPosition({0, -0.5f, 0});
-        floor->transform().setLocalScale({40, 1, 40});
-        floor->add<BoxCollider>();
         // Between the ritual and the chase's start: the placement must not be stopped by it.
-        SceneObject* wall = world.createObject("Wall");
-        wall->transform().setPosition({-4, 1.5f, 2.5f});
-        wall->transform().setLocalScale({0.4f, 3, 12});
-        wall->add<BoxCollider>();
-
-        player = world.createObject("Player");
-        player->setTag("Player");
-        player->transform().setPosition({0, 0.92f, 0});
-        mover = player->add<CharacterMover>();
-        mover->radius = 0.4f;
-        mover->height = 1.8f;
-        pc = player->add<PlayerController>();
-        pc->m_CharacterController = mover;
-        look = player->add<CameraController>();
-        cam = world.createObject("Camera", player);
-        cam->setTag("MainCamera");
-        cam->transform().setLocalPosition({0, 1, 0});
-        turn = cam->add<RotateToObject>();
-        turn->setEnabled(false);
-        fade = world.createObject("Canvas_[dont_rename]")->add<UIElementsFade>();
-
+        solid("Wall", {-4, 1.5f, 2.5f}, {0.4f, 3, 12});
+        bake();
+        auto batch = world.deferCreation();
         scene = world.createObject("Cutscene");
         scene->setActive(false);
         scene->transform().setLocalEulerAngles({0, 90, 0});  // forward +x, right -z
@@ -110,36 +60,26 @@ struct Ritual {
         }
         for (int i = 0; i < 3; ++i) cut->windowsCrash.emplace_back(loose(world, "Shard" + std::to_string(i), {6, 2, float(i)}));
         cut->window = world.createObject("Window");
-        cut->windowCr = world.createObject("WindowBroken");
-        cut->windowCr->setActive(false);
+        cut->windowCr = obj("WindowBroken", false);
         cut->wand = loose(world, "Wand", {6, 2, 6});
         cut->wand->setActive(false);
         cut->player = player;
         cut->playerCam = cam;
-        cut->friend2 = world.createObject("Friend2");
-        cut->friend2->setActive(false);
-        cut->friend2->transform().setPosition({-8, 0, 12});
-        cut->friendHead = world.createObject("Head", cut->friend2.get());
-        cut->friendHead->transform().setLocalPosition({0, 1.7f, 0});
+        cut->friend2 = friendObject;
+        cut->friendHead = head;
         cut->playerPos = world.createObject("PlayerPos");
-        cut->playerPos->transform().setPosition(kPlayerPos);
-        cut->friendDoorOpenPoints = world.createObject("FriendDoors");
-        cut->friendDoorOpenPoints->setActive(false);
+        cut->playerPos->transform().setPosition(kChaseStart);
+        cut->friendDoorOpenPoints = obj("FriendDoors", false);
         cut->cam = world.createObject("CutsceneCamera", scene);
-        for (auto* s : {&cut->WindowsCrash, &cut->magic, &cut->puk}) {
-            auto* source = world.createObject("Sound", scene)->add<AudioSource>();
-            source->clip = silence();
-            *s = source;
-        }
+        for (auto* s : {&cut->WindowsCrash, &cut->magic, &cut->puk}) *s = fixture::sound(world, "Sound");
     }
 
-    // Healing ball used with five balls: the cutscene object comes on.
+// Healing ball used with five balls: the cutscene object comes on.
     void begin() {
         scene->setActive(true);
         for (auto* g : glows) g->play();
         world.step(1.0f / 60);
     }
-    float frameGameTime() const { return world.timeScale() / 60.0f; }
 };
 
 }  // namespace
@@ -216,10 +156,12 @@ TEST_P(ChaseAtScale, TheChaseBeginsWithTheViewHeldOnTheFriendsHeadForOneSecond) 
     EXPECT_TRUE(r.cut->friend2->activeSelf());
     EXPECT_TRUE(r.cut->friendDoorOpenPoints->activeSelf());
     EXPECT_TRUE(r.turn->enabled());
-    EXPECT_EQ(r.turn->target.get(), r.cut->friendHead.get());
+    EXPECT_EQ(r.turn->target.get(), r.head);
+    EXPECT_EQ(r.ai->state(), State::Waiting) << "the final-night friend begins his talk";
+    EXPECT_TRUE(r.ai->dialog->activeSelf());
     EXPECT_EQ(r.fade->state(), UIElementsFade::State::Showing);
     EXPECT_FALSE(r.cut->cam->activeSelf());
-    EXPECT_EQ(r.player->transform().position(), kPlayerPos) << "placed beyond the wall";
+    EXPECT_EQ(r.player->transform().position(), kChaseStart) << "placed beyond the wall";
     EXPECT_TRUE(r.mover->enabled());
     for (auto* e : r.rites) EXPECT_FALSE(e->isPlaying());
 

@@ -237,8 +237,11 @@ TEST(FinalGuide, AShutDoorOnTheWayIsBlastedOnceAndHeLeadsOnASecondLater) {
         float doorTurn;  // degrees about y of the door's point
         bool blasted;
     };
+    // Time scale 100 is left out: a stride of several metres per frame crosses a 1-metre volume
+    // unseen, and only the opening runs that fast.
+    for (float scale : {1.0f, 10.0f})
     for (const Case& c : {Case{"shut", 0, true}, Case{"standing open", 90, false}, Case{"ajar", 0.01f, false}}) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " at time scale " + std::to_string(int(scale)));
         Basement b;
         SceneObject* doorway = b.volume("DoorVolume", {0, 1, 8}, {4, 2, 1});
         auto* blast = doorway->add<FriendEndOpenDoor>();
@@ -248,6 +251,7 @@ TEST(FinalGuide, AShutDoorOnTheWayIsBlastedOnceAndHeLeadsOnASecondLater) {
         blast->door2 = b.world.createObject("BrokenDoor");
         blast->door2->setActive(false);
         b.bake();
+        b.world.setTimeScale(scale);
         b.startGuiding();
 
         Ref<SceneObject> door = blast->door;

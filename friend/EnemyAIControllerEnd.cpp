@@ -33,7 +33,13 @@ void EnemyAIControllerEnd::onCreate() {
 void EnemyAIControllerEnd::startEnd() {
     isPlayerLose = false;
     playerCam = world().findByTag("MainCamera");
-    enable(on<Raycast>(playerCam), false);
+    if (auto* raycast = on<Raycast>(playerCam)) {
+        raycast->setEnabled(false);
+        // A disabled targeting never meets an untagged surface again, so what it last gathered
+        // (the healing ball of the ritual) would stay usable all the way: the use button would
+        // start the ritual's fade-out again and leave the player without controls.
+        raycast->clearTargets();
+    }
     if (SceneObject* canvas = world().findByName("Canvas_[dont_rename]")) uiElementsFade = canvas->get<UIElementsFade>();
     activate(dialog, true);
     invoke(&EnemyAIControllerEnd::goTolab, kTalkSeconds);

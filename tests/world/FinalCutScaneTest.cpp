@@ -149,6 +149,7 @@ TEST_P(ChaseAtScale, TheChaseBeginsWithTheViewHeldOnTheFriendsHeadForOneSecond) 
     r.cut->ritual();
     r.world.setTimeScale(GetParam());
     r.fade->FadeHide();  // as the healing ball left them
+    r.raycast->heal = true;
     const double start = r.world.time().time;
     r.cut->onPlayerChase();
     EXPECT_FALSE(r.pc->enabled());
@@ -159,6 +160,8 @@ TEST_P(ChaseAtScale, TheChaseBeginsWithTheViewHeldOnTheFriendsHeadForOneSecond) 
     EXPECT_EQ(r.turn->target.get(), r.head);
     EXPECT_EQ(r.ai->state(), State::Waiting) << "the final-night friend begins his talk";
     EXPECT_TRUE(r.ai->dialog->activeSelf());
+    EXPECT_FALSE(r.raycast->enabled());
+    EXPECT_FALSE(r.raycast->heal) << "the healing ball seen last is forgotten";
     EXPECT_EQ(r.fade->state(), UIElementsFade::State::Showing);
     EXPECT_FALSE(r.cut->cam->activeSelf());
     EXPECT_EQ(r.player->transform().position(), kChaseStart) << "placed beyond the wall";

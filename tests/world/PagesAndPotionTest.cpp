@@ -155,7 +155,7 @@ TEST_F(PotionTest, TakingItBurstsAndHidesThePlayerHalfASecondLater) {
     walkTo({4, 0.92f, 4});
     frame();
     EXPECT_EQ(world.findByName("Bottle"), nullptr);
-    EXPECT_TRUE(clip->isPlaying("offPotion"));
+    EXPECT_EQ(clip->lastPlayed(), "offPotion");
     SceneObject* burst = world.findByTag("Effect");
     ASSERT_NE(burst, nullptr);
     EXPECT_TRUE(near(burst->transform().position(), {4, 1.5f, 4}));

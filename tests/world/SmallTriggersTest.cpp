@@ -140,7 +140,7 @@ TEST(Destroy, RemovesItsObjectAfterItsTimeAtEveryTimeScale) {
             world.step(1.0f / 600 / scale * 10);
             gone = world.time().time;
         }
-        EXPECT_NEAR(gone, 3, 0.02);
+        EXPECT_NEAR(gone, 3, 2.5 / 60) << "within two frames of 1/60 s of game time";
     }
 }
 

@@ -57,7 +57,8 @@ struct Opening : Level {
     }
     // Frames of 1/60 s of real time until the opening has handed over; the real seconds that took.
     double playOut() {
-        double real = 0;
+        frame();
+        double real = 1.0 / 60;
         while (!look->enabled() && real < 20) {
             frame();
             real += 1.0 / 60;

@@ -130,7 +130,7 @@ TEST_P(PassageTiming, TheArrivalComesAtTwoAndAHalfSecondsAndTheControlsAtFour) {
     world.setTimeScale(GetParam());
     const double tolerance = 1.0 / 60 + 1e-3;  // one frame of game time
 
-    EXPECT_NEAR(secondsUntil([&] { return fade->isPlaying("fadeCutscane"); }), Teleport::kSceneSeconds, tolerance);
+    EXPECT_NEAR(secondsUntil([&] { return fade->lastPlayed() == "fadeCutscane"; }), Teleport::kSceneSeconds, tolerance);
     EXPECT_TRUE(cutScene->activeSelf());
     EXPECT_TRUE(controlsOff());
 

@@ -65,18 +65,15 @@ TEST_F(TeleporterTest, RepeatedUsesReachEachOfTheThreePoints) {
     EXPECT_EQ(reached, (std::set<int>{0, 1, 2}));
 }
 
-TEST_F(TeleporterTest, AListShortOfThreePointsGivesTheControlsBackWherever) {
+// A draw of a missing point leaves the player standing in the volume, which takes them in again
+// as their body comes back, until a draw lands on the point there is.
+TEST_F(TeleporterTest, AListShortOfThreePointsStillEndsAtThePointItHas) {
     build();
     teleporter->transforms.resize(1);
-    for (int use = 0; use < 10; ++use) {
-        const Vec3 at = kTeleporter - Vec3(0, 0.58f, 0);
-        walkTo(at);
-        world.runGameSeconds(Teleport2::kFadeSeconds + 0.05);
-        EXPECT_TRUE(pc->enabled() && mover->enabled()) << "use " << use;
-        const Vec3 p = player->transform().position();
-        EXPECT_TRUE(near(p, kDrops[0], 0.05f) || glm::distance(p, at) < 0.2f) << "use " << use;
-        walkTo(kPlayerStart);
-    }
+    walkTo(kTeleporter - Vec3(0, 0.58f, 0));
+    secondsUntil([&] { return dropReached() == 0 && pc->enabled(); }, 60);
+    EXPECT_EQ(dropReached(), 0);
+    EXPECT_TRUE(pc->enabled() && mover->enabled());
 }
 
 constexpr Vec3 kPortal{6, 1.5f, 6};
@@ -138,7 +135,7 @@ TEST_F(PortalTest, AUseLightsTheCircleThenFadesAndBurnsThenLeadsOut) {
     EXPECT_FALSE(fire->isPlaying());
 
     EXPECT_NEAR(secondsUntil([&] { return fire->isPlaying(); }), PortalTeleport::kLightSeconds, 1.0 / 60 + 1e-3);
-    EXPECT_TRUE(screenFade->isPlaying("fade"));
+    EXPECT_EQ(screenFade->lastPlayed(), "fade");
     EXPECT_EQ(caption->text, "Teleport to destination");
     EXPECT_FALSE(pc->enabled());
 

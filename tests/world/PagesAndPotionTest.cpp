@@ -97,6 +97,16 @@ TEST_F(PageTest, APageLearnedInAnEarlierGameIsGoneAndItsSpellUnlockedFromTheStar
     EXPECT_FALSE(controlsHidden());
 }
 
+TEST_F(PageTest, ALearnedPageIsNotReadAgainByAPlayerWhoStartsOnIt) {
+    prefs(world).setString("spellFire", "true");
+    build();
+    player->transform().setPosition(kPageAt - Vec3(0, 0.58f, 0));
+    steps(3);
+    EXPECT_FALSE(pagePanel->activeSelf());
+    EXPECT_TRUE(look->enabled());
+    EXPECT_FALSE(exists("Page"));
+}
+
 TEST(MagicPageStore, OnlyAnExactTrueCountsAsLearned) {
     for (const char* stored : {"True", "yes", "1", ""}) {
         SCOPED_TRACE(stored);

@@ -4,6 +4,8 @@
 // place trigger volumes and walk the player into them. Walking is by placing the player: the
 // volumes see the capsule where it stands at the next physics step. "Controls hidden" reads as the
 // fader's stick being off, as a player finds it.
+#include "../friend/EnemyAIFixture.h"
+
 #include "friend/EnemyAIController.h"
 #include "menus/UIElementsFade.h"
 #include "player/CameraController.h"
@@ -35,27 +37,14 @@ inline constexpr Vec3 kPlayerStart{0, 0.92f, -6};
 inline constexpr Vec3 kFriendStart{-6, 0, -6};
 inline constexpr int kGroundLayer = 12;
 
-// A second of silence: sources play only with a clip.
+// Silence of the given length: sources play only with a clip.
 inline std::shared_ptr<const AudioClip> silence(float seconds = 1) {
     auto a = std::make_shared<AudioClip>();
     a->samples.assign(size_t(44100 * seconds), 0.0f);
     return a;
 }
 
-// What a template of the scene builds: an empty object with a name and a tag.
-class TaggedTemplate : public Template {
-public:
-    TaggedTemplate(std::string name, std::string tag) : name_(std::move(name)), tag_(std::move(tag)) {}
-    SceneObject* build(World& world, SceneObject* parent) const override {
-        SceneObject* o = world.createObject(name_, parent);
-        o->setTag(tag_);
-        return o;
-    }
-    std::string describe() const override { return "tagged template " + name_; }
-
-private:
-    std::string name_, tag_;
-};
+using enemy_fixture::TaggedTemplate;
 
 struct Level {
     World world{1};

@@ -7,6 +7,7 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/ui/Button.h"
 
 using namespace engine;
 using namespace world_fixture;
@@ -25,6 +26,7 @@ constexpr const char* kOpening = R"({
 struct Opening : Level {
     PanelStartGame* panel = nullptr;
     SceneObject* skipButton = nullptr;
+    Button* skip = nullptr;
     SceneObject* rig = nullptr;
 
     void build() {
@@ -38,6 +40,8 @@ struct Opening : Level {
         clips->playOnStart = true;
         panel = opening->add<PanelStartGame>();
         skipButton = world.createObject("SkipButton", world.findByName("Canvas_[dont_rename]"));
+        skip = skipButton->add<Button>();
+        skip->onClick.push_back(UiCall{opening, "PanelStartGame", "buttonSkipCutscaneEnteract", {}});
         panel->buttonSkipCutscane = skipButton;
         panel->cameraOff = player;
         panel->uiElementsFade = fader;
@@ -103,7 +107,7 @@ TEST(Opening, TheSkipRunsItAHundredTimesFasterToTheSameEndState) {
     Opening skipped;
     skipped.build();
     skipped.frames(60);
-    skipped.panel->buttonSkipCutscaneEnteract();
+    skipped.skip->click();
     EXPECT_FLOAT_EQ(skipped.world.timeScale(), PanelStartGame::kSkipTimeScale);
     skipped.frame();
     EXPECT_FALSE(skipped.look->enabled()) << "still the opening, only faster";

@@ -4,6 +4,7 @@
 #include "friend/DifficultyMode.h"
 #include "friend/FieldOfView.h"
 #include "player/PlayerController.h"
+#include "world/Teleport.h"
 
 #include "platform/physics/Collider.h"
 #include "platform/prefs/PrefsSystem.h"
@@ -31,6 +32,7 @@ const std::array<std::pair<const difficulty::Mode*, const char*>, 5> kLandingTri
 }  // namespace
 
 void EnemyAIController::onCreate() {
+    Teleport::canGo = true;
     falling = false;
     isPlayerHide = false;
     isGarden = true;

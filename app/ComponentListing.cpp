@@ -17,8 +17,17 @@ bool describeComponent(const std::string& type, std::ostream& out, std::ostream&
         return false;
     }
     out << t->name << (t->make ? "" : " (cannot be created on its own)") << "\n";
+    // name: type = default unit, limit
     out << "fields:\n";
-    for (auto& f : t->fields) out << "  " << f.name << ": " << f.type << "\n";
+    std::vector<engine::Json> defaults = t->defaults();
+    for (size_t i = 0; i < t->fields.size(); ++i) {
+        const engine::FieldInfo& f = t->fields[i];
+        out << "  " << f.name << ": " << f.type << (f.shared ? " (shared by the whole game)" : "");
+        if (!defaults[i].is_null() || f.member) out << " = " << defaults[i].dump();
+        if (!f.unit.empty()) out << " " << f.unit;
+        if (f.limited()) out << ", " << f.limitText();
+        out << "\n";
+    }
     out << "operations:\n";
     if (t->ops.empty()) out << "  (none)\n";
     for (auto& o : t->ops) out << "  " << o.name << "(" << o.arg << ")\n";

@@ -64,7 +64,7 @@ bool SceneManager::load(const std::string& name) {
         std::vector<std::string> names;
         for (auto& e : list_) names.push_back(e.name);
         std::string listed;
-        for (auto& n : names) listed += (listed.empty() ? "" : ", ") + n;
+        for (auto& each : names) listed += (listed.empty() ? "" : ", ") + each;
         return fail("no scene '" + name + "' in the scene list" + didYouMean(name, names) + "; the list has " +
                     (listed.empty() ? "no scenes" : listed) + " (or give a path to a .json file)");
     }

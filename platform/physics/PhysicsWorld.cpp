@@ -566,6 +566,8 @@ void PhysicsWorld::remove(Collider& c) {
     }
     c.record_ = nullptr;
     impl_->structureDirty = true;
+    // A body that lost its shape keeps moving from now on, not from the next step.
+    impl_->syncBareBodies();
 }
 
 void PhysicsWorld::bodyEnabled(PhysicsBody& b) {

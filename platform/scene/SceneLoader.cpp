@@ -174,6 +174,9 @@ class Builder {
 public:
     explicit Builder(World& w) : world_(w) {}
 
+    std::string warnLabel;  // starts warnings ("scene content/scenes/x.json: ")
+    bool quiet = false;     // a check build: the real build warns
+
     // Builds one object of a file (and everything below it); its fields wait for resolve().
     // ctx prefixes messages ("object Door: template content/templates/x.json: "); path is the
     // object's path within its file.
@@ -209,9 +212,10 @@ public:
             try {
                 if (auto used = p.field->clampToLimits(*p.value)) {
                     // Loads all the same: one warning, and the nearest value the field allows.
-                    std::fprintf(stderr, "%swarning: field %s: %s is outside its limit (%s); used %s\n", p.where.c_str(),
-                                 p.field->name.c_str(), p.value->dump().c_str(), p.field->limitText().c_str(),
-                                 used->dump().c_str());
+                    if (!quiet)
+                        std::fprintf(stderr, "%s%swarning: field %s: %s is outside its limit (%s); used %s\n",
+                                     warnLabel.c_str(), p.where.c_str(), p.field->name.c_str(), p.value->dump().c_str(),
+                                     p.field->limitText().c_str(), used->dump().c_str());
                     p.field->set(*c, *used, *p.refs);
                 } else {
                     p.field->set(*c, *p.value, *p.refs);
@@ -486,6 +490,7 @@ public:
         auto batch = scratch.deferCreation();
         try {
             Builder b(scratch);
+            b.quiet = true;
             b.buildTemplate(path_, nullptr, "");
             b.resolve();
         } catch (const std::exception& e) {
@@ -673,6 +678,7 @@ bool loadScene(World& world, const std::string& filePath, std::string* error) {
         auto batch = world.deferCreation();
         try {
             Builder b(world);
+            b.warnLabel = label;
             b.keep(doc);
             auto refs = std::make_unique<SceneRefs>();
             SceneRefs& sceneRefs = *refs;

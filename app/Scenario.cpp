@@ -68,7 +68,8 @@ std::string checkStep(const Json& step, const std::string& where) {
     if (kind == "until") {
         std::string inner = checkStep(step["until"], where + " (until)");
         if (inner.rfind("expect", 0) != 0)
-            throw StepError(where + " (until): waits for an expectation (expect, expect_active, ...), not '" + inner + "'");
+            throw StepError(where + " (until): waits for an expectation (expect, expect_active, ...), not '" + inner +
+                            "'");
     }
     return kind;
 }

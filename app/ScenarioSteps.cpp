@@ -359,7 +359,8 @@ void stepSet(ScenarioRun& run, const Json& step) {
         if (!c) throw StepError("object '" + o.path() + "' has no " + type);
         const Json& value = step["value"];
         if (auto used = f.clampToLimits(value)) {
-            std::cerr << "scenario step " << run.step << " (set): warning: " << type << "." << field << ": " << value.dump()
+            std::cerr << "scenario step " << run.step << " (set): warning: " << type << "." << field << ": "
+                      << value.dump()
                       << " is outside its limit (" << f.limitText() << "); used " << used->dump() << "\n";
             f.set(*c, *used, engine::ContentRefs(run.world()));
         } else {
@@ -409,7 +410,8 @@ void stepExpectPref(ScenarioRun& run, const Json& step) {
     engine::Prefs& store = run.session.prefs();
     auto it = store.values().find(key);
     if (step.contains("missing")) {
-        if (step.contains("equals") || step.contains("tol")) throw StepError("\"missing\" goes alone, without \"equals\"");
+        if (step.contains("equals") || step.contains("tol"))
+            throw StepError("\"missing\" goes alone, without \"equals\"");
         if (!step["missing"].is_boolean()) throw StepError("\"missing\" must be true or false");
         bool want = step["missing"].get<bool>();
         bool missing = it == store.values().end();
@@ -526,12 +528,15 @@ void stepExpectCount(ScenarioRun& run, const Json& step) {
     size_t count = 0;
     std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
         if (o.isRemovalPending()) return;
-        bool counts = way == "tag" ? o.tag() == value : way == "name" ? o.name() == value : findComponent(o, *info) != nullptr;
+        bool counts = way == "tag"    ? o.tag() == value
+                      : way == "name" ? o.name() == value
+                                      : findComponent(o, *info) != nullptr;
         if (counts && (!activeOnly || o.activeInScene())) ++count;
         for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
     };
     for (auto& r : run.world().roots()) walk(*r);
-    std::string what = std::string(activeOnly ? "active " : "") + "objects with " + way + " '" + value + "' count " + w.text;
+    std::string what =
+        std::string(activeOnly ? "active " : "") + "objects with " + way + " '" + value + "' count " + w.text;
     run.expectation(holds(run, Json(count), w, "", Compare::Plain), what, std::to_string(count));
 }
 
@@ -560,7 +565,8 @@ void stepUntil(ScenarioRun& run, const Json& step) {
         run.probing = false;
         held = run.probe.ok;
         // At a time scale of 0 game time stands still: then frames of real time count.
-        bool over = w.timeScale() > 0 ? w.time().time >= end - 1e-9 : frames >= long(std::ceil(limit.get<double>() * 60.0));
+        bool over = w.timeScale() > 0 ? w.time().time >= end - 1e-9
+                                      : frames >= long(std::ceil(limit.get<double>() * 60.0));
         if (held || over || frames > 100000000) break;
         runHeadless(w, 1);
         ++frames;

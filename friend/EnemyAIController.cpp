@@ -186,9 +186,9 @@ void EnemyAIController::CheckNoWand() {
 
 void EnemyAIController::reflect(TypeBuilder<EnemyAIController>& t) {
     t.field("navMeshAgent", &EnemyAIController::navMeshAgent);
-    t.field("movementSpeed", &EnemyAIController::movementSpeed);
-    t.field("speedMonDefoul", &EnemyAIController::speedMonDefoul);
-    t.field("speedMonPlus", &EnemyAIController::speedMonPlus);
+    t.field("movementSpeed", &EnemyAIController::movementSpeed).unit("m/s").atLeast(0);
+    t.field("speedMonDefoul", &EnemyAIController::speedMonDefoul).unit("m/s").atLeast(0);
+    t.field("speedMonPlus", &EnemyAIController::speedMonPlus).unit("m/s").atLeast(0);
     t.field("points", &EnemyAIController::points);
     t.field("pointsGarden", &EnemyAIController::pointsGarden);
     t.field("point", &EnemyAIController::point);
@@ -209,6 +209,9 @@ void EnemyAIController::reflect(TypeBuilder<EnemyAIController>& t) {
     t.field("wands", &EnemyAIController::wands);
     t.field("wandPrefab", &EnemyAIController::wandPrefab);
     t.field("wandSP", &EnemyAIController::wandSP);
+    t.field("isGarden", &EnemyAIController::isGarden);
+    t.field("isHouse", &EnemyAIController::isHouse);
+    t.field("isPlayerHide", &EnemyAIController::isPlayerHide);
     t.op("PATROL", &EnemyAIController::PATROL);
     t.op("Disc", &EnemyAIController::Disc);
     t.op("Run", &EnemyAIController::Run);

@@ -23,7 +23,7 @@ INK = "#e8e4dc"
 DIM = "#a9a296"
 RED = "#6b1c1c"
 DARK = "#1b1e26"
-PANEL = "#0d0f15e0"
+PANEL = "#0d0f15"
 
 # Every text the menu shows: English, Russian, Polish, Indonesian, Ukrainian, Spanish.
 T = {
@@ -214,7 +214,7 @@ def new_game_panel():
         {"name": "Pictures", "components": [rect(0, 0, items_w, item_h, items_w, 190)], "children": pictures},
         {"name": "Items", "components": [
             rect(0, 0, items_w, item_h, items_w, 190),
-            {"type": "swipe", "colors": ["#5a5f6e", "#c9a0ff"], "scrollbar": {"ref": car + "/Scrollbar"},
+            {"type": "swipe", "colors": ["#262a35", "#4d3a82"], "scrollbar": {"ref": car + "/Scrollbar"},
              "imageContent": {"ref": car + "/Pictures"}}], "children": buttons},
         {"name": "Scrollbar", "components": [
             rect(100, 166, 300, 18, items_w, 190),
@@ -246,9 +246,9 @@ def settings_panel():
     children.append(label("QualityLabel", "quality", rect(390, 136, 140, 40), 24, INK, "left"))
     children.append({"name": "Quality", "components": [
         rect(530, 136, 200, 40), {"type": "Image", "sprite": "rounded", "color": "#2a2e3a"},
-        {"type": "Dropdown", "options": ["★", "★★", "★★★", "★★★★", "★★★★★", "★★★★★★"],
+        {"type": "Dropdown", "value": 3, "options": [str(k) + " / 6" for k in range(1, 7)],
          "captionText": {"ref": p + "/Quality/Caption", "component": "Label"}}],
-        "children": [{"name": "Caption", "components": [stretch(4), {"type": "Label", "text": "★★★★", "fontSize": 24,
+        "children": [{"name": "Caption", "components": [stretch(4), {"type": "Label", "text": "4 / 6", "fontSize": 24,
                                                                       "color": "#ffd36b", "raycastTarget": False}]}]})
     children.append(label("LanguageHeader", "language", rect(390, 200, 340, 36), 24, DIM, "left"))
     for i, (field, name, op) in enumerate(LANGUAGES):
@@ -266,7 +266,8 @@ def figure():
     parts = [
         image("Body", f(50, 170, 100, 190), "#3b2f4a", "rounded"),
         image("Head", f(60, 90, 80, 80), "#e0c3a8", "circle"),
-        image("Eyes", f(80, 122, 40, 8), "#1b1b1b"),
+        image("EyeLeft", f(80, 120, 12, 12), "#1b1b1b", "circle"),
+        image("EyeRight", f(108, 120, 12, 12), "#1b1b1b", "circle"),
         {"name": "Hat1", "active": False, "children": [
             image("Brim", f(45, 86, 110, 12), "#202020"), image("Crown", f(65, 30, 70, 58), "#202020"),
             image("Band", f(65, 74, 70, 10), "#8a1c1c")], "components": [f(0, 0, fw, fh)]},
@@ -275,8 +276,8 @@ def figure():
             image("Top", f(82, 20, 36, 32), "#4b2a7a"), image("Star", f(88, 58, 24, 24), "#ffd36b", "circle")],
          "components": [f(0, 0, fw, fh)]},
         {"name": "Glasses", "active": False, "children": [
-            image("Left", f(68, 112, 30, 28), "#c8d0d8", "ring"), image("Right", f(102, 112, 30, 28), "#c8d0d8", "ring"),
-            image("Bridge", f(96, 122, 8, 4), "#c8d0d8")], "components": [f(0, 0, fw, fh)]},
+            image("Left", f(66, 110, 32, 32), "#2a3a55", "ring"), image("Right", f(102, 110, 32, 32), "#2a3a55", "ring"),
+            image("Bridge", f(96, 124, 8, 4), "#2a3a55")], "components": [f(0, 0, fw, fh)]},
     ]
     for name, color in (("WandDefault", "#7a5230"), ("Wand1", "#7fd4ff"), ("Wand2", "#ff5a2a"), ("Wand3", "#ffc93a")):
         parts.append({"name": name, "active": name == "WandDefault", "components": [f(0, 0, fw, fh)], "children": [

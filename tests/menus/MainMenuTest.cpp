@@ -124,9 +124,12 @@ TEST(MainMenu, TheStoredLanguageFlagsSwitchTheirTogglesOn) {
                           Case{{{"en", "no"}, {"Ru", "YES"}}, nullptr, false}}) {
         Menu m(c.stored);
         m.world.runFrames(1);
-        if (c.on) EXPECT_TRUE((m.menu->*c.on)->isOn());
+        if (c.on) {
+            EXPECT_TRUE((m.menu->*c.on)->isOn());
+        } else {
+            EXPECT_FALSE(m.menu->rus->isOn()) << "only an exact \"yes\" chooses";
+        }
         EXPECT_EQ(m.menu->en->isOn(), c.englishToo);
-        if (!c.on) EXPECT_FALSE(m.menu->rus->isOn()) << "only an exact \"yes\" chooses";
     }
 }
 
@@ -247,7 +250,8 @@ namespace {
 // One shop offer: its buy button with the price tag, the wear toggle, the notice and what it hides.
 struct Offer {
     BuyScript* buy;
-    SceneObject *button, *price, *wear, *notice, *grid;
+    Ref<SceneObject> button, price;
+    SceneObject *wear, *notice, *grid;
 
     Offer(Menu& m, int price_, const char* key = "ownedHat1") {
         auto batch = m.world.deferCreation();
@@ -267,7 +271,7 @@ struct Offer {
         buy->nomoney = notice;
         buy->friend_ = grid;
     }
-    bool gone(Menu& m) { return m.world.findByName("Buy") == nullptr && m.world.findByName("Price") == nullptr; }
+    bool gone() const { return !button && !price; }
 };
 
 }  // namespace
@@ -289,8 +293,8 @@ TEST(BuyScript, APurchaseSpendsTheCoinsStoresOwnershipAndOffersTheWearToggle) {
         EXPECT_EQ(m.coins->text, std::to_string(left));
         EXPECT_EQ(m.store().getString("ownedHat1"), c.bought ? "true" : "");
         EXPECT_EQ(o.wear->activeSelf(), c.bought);
-        EXPECT_EQ(o.gone(m), c.bought);
-        EXPECT_EQ(m.world.findByName("NoMoney") != nullptr, !c.bought) << "the notice shows only when short";
+        EXPECT_EQ(o.gone(), c.bought);
+        EXPECT_EQ(o.notice->activeSelf(), !c.bought) << "the notice shows only when short";
         EXPECT_EQ(o.grid->activeSelf(), c.bought);
     }
 }
@@ -300,7 +304,7 @@ TEST(BuyScript, AnOwnedOfferRemovesItselfAndShowsItsToggleWhenTheMenuOpens) {
     Offer o(m, 300);
     m.world.runFrames(1);
     EXPECT_TRUE(o.wear->activeSelf());
-    EXPECT_TRUE(o.gone(m));
+    EXPECT_TRUE(o.gone());
     EXPECT_EQ(m.menu->Coins, 50);
 
     Menu notOwned({{"ownedHat1", "True"}}, 50);

@@ -12,8 +12,6 @@
 
 #include "platform/scene/Content.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -63,22 +61,11 @@ GLuint SceneRenderer::textureFor(const std::string& contentPath) {
     if (it != textures_.end()) return it->second;
     GLuint tex = 0;
     try {
-        std::string file = contentFile(contentPath);
-        int w = 0, h = 0, n = 0;
-        if (unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4)) {
-            glGenTextures(1, &tex);
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-            glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-            stbi_image_free(data);
-        } else {
+        std::string file = contentFile(contentPath), why;
+        tex = gl::loadTexture(file, true, &why);
+        if (!tex)
             std::fprintf(stderr, "render: cannot read texture %s (%s); drawn as plain colour\n", file.c_str(),
-                         stbi_failure_reason());
-        }
+                         why.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "render: texture %s\n", e.what());
     }

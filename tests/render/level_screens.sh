@@ -13,6 +13,10 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy
 
+# The store as the menu leaves it when a game starts on easy wearing nothing.
+echo '{"steps": [{"prefs": {"easy": "true", "hat1": "false", "hat2": "false", "glasses": "false"}}]}' > "$work/prefs.json"
+"$build/game" --headless --prefs "$work/prefs.db" --scenario "$work/prefs.json" >/dev/null
+
 # name x y z yaw
 views="garden 0 0.95 -6 15
 hall -4.5 0.95 15 90
@@ -30,7 +34,7 @@ for o in level["objects"]:
 json.dump(level, open(out, "w"))
 PY
     for size in 1280x720 2400x1080 800x1280; do
-        "$build/game" --prefs :memory: --seed 1 --scene "$work/$name.json" --size "$size" --frames 40 \
+        "$build/game" --prefs "$work/prefs.db" --seed 1 --scene "$work/$name.json" --size "$size" --frames 40 \
             --screenshot "$work/$name-$size.png"
         python3 scripts/shrink_png.py "$work/$name-$size.png" "$out/$name-$size.png"
         echo "wrote $out/$name-$size.png"

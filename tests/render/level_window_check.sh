@@ -19,6 +19,11 @@ trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
+# The store as the menu leaves it for a game worn with nothing; no difficulty, so that the
+# night count the copy of the level sets holds (a mode would set its own).
+echo '{"steps": [{"prefs": {"hat1": "false", "hat2": "false", "glasses": "false"}}]}' > "$work/prefs.json"
+"$build/game" --headless --prefs "$work/prefs.db" --scenario "$work/prefs.json" >/dev/null
+
 python3 - "$work/caught.json" <<'PY'
 import json, sys
 level = json.load(open("content/scenes/Act1NewHouse.json"))
@@ -33,9 +38,11 @@ json.dump(level, open(sys.argv[1], "w"))
 PY
 
 # Runs the game for `frames` frames on `scene`, doing the actions of every stage up to `stage`.
+# Each run starts from a copy of the store, so that no run sees what an earlier one wrote.
 run() {
     local stage=$1 scene=$2 frames=$3
-    "$build/game" --scene "$scene" --frames "$frames" --screenshot "$out/$stage.png" --prefs :memory: --seed 1 &
+    cp "$work/prefs.db" "$work/run.db"
+    "$build/game" --scene "$scene" --frames "$frames" --screenshot "$out/$stage.png" --prefs "$work/run.db" --seed 1 &
     local game=$!
     local wid
     wid=$(xdotool search --sync --name "The house in the snow" | head -1)

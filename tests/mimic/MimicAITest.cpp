@@ -66,13 +66,20 @@ TEST_F(MimicAITest, ItStandsTwoSecondsThenHuntsThePlayerOnTheMeshWithItsLegsPlan
     world.runGameSeconds(0.1);
     EXPECT_TRUE(ai->meshAgent->enabled());
 
+    // Halfway there the player doubles back behind it, so legs must follow its turn, too.
     int plantedAhead = 0, planted = 0;
+    bool turned = false;
     std::map<Leg*, Vec3> feet;  // each strand's foot as last seen: a new one is a new planting
     Ref<SceneObject> hunter = mimic;
-    for (int frame = 0; frame < 60 * 6 && hunter; ++frame) {
+    for (int frame = 0; frame < 60 * 12 && hunter; ++frame) {
         world.runFrames(1);
         if (!hunter) break;
         const Vec3 p = hunter->transform().position();
+        if (!turned && p.z > 3) {
+            player->transform().setPosition({0, 0.92f, -8});
+            turned = true;
+        }
+        const Vec3 heading = flat(ai->meshAgent->velocity());
         std::vector<Leg*> strands;
         hunter->getAllInChildren<Leg>(strands);
         for (Leg* l : strands) {
@@ -84,12 +91,13 @@ TEST_F(MimicAITest, ItStandsTwoSecondsThenHuntsThePlayerOnTheMeshWithItsLegsPlan
             if (seen != feet.end() && seen->second == l->footPosition) continue;
             feet[l] = l->footPosition;
             ++planted;
-            if (l->footPosition.z > p.z + 1) ++plantedAhead;
+            if (glm::dot(flat(l->footPosition - p), heading) > 0) ++plantedAhead;
         }
     }
+    EXPECT_TRUE(turned);
     EXPECT_FALSE(hunter) << "it reached the player";
     EXPECT_GT(planted, 0);
-    EXPECT_GT(plantedAhead, planted * 3 / 4) << "legs go out towards the player it follows";
+    EXPECT_GT(plantedAhead, planted * 3 / 4) << "legs go out towards the player it follows: " << plantedAhead << " of " << planted;
 }
 
 TEST_F(MimicAITest, TouchingThePlayerEvenInItsFirstTwoSecondsBurstsItAndSlowsThePlayer) {

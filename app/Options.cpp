@@ -35,7 +35,9 @@ std::string usage() {
 }
 
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string* error) {
+    std::string_view next;  // an option found where a value was wanted
     auto fail = [&](std::string message) {
+        if (!next.empty()) message += " (found the option " + std::string(next) + " instead)";
         if (error) *error = std::move(message);
         return false;
     };
@@ -50,12 +52,18 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string* 
                 hasInline = true;
             }
         }
+        // The next word is the value unless it is another option: "--scene --headless" lacks a
+        // scene rather than loading one named "--headless" (--scene=--x still gives one).
         auto value = [&](std::string& into) {
             if (hasInline) {
                 into = std::string(inlineValue);
                 return true;
             }
             if (i + 1 >= argc) return false;
+            if (std::string_view(argv[i + 1]).rfind("--", 0) == 0) {
+                next = argv[i + 1];
+                return false;
+            }
             into = argv[++i];
             return true;
         };

@@ -165,6 +165,37 @@ def jumpscare(rng):
     return [o + 0.5 * b * e + 0.7 * bo for o, b, e, bo in zip(out, burst, env, boom)]
 
 
+def menu_music(rng):
+    seconds = 20
+    n = seconds * RATE
+    out = [0.0] * n
+    # A music-box lullaby in A minor over a soft pad that swells and fades: quieter and sweeter than
+    # the house's drone, with one wrong note per bar so it never feels safe.
+    for f, amp in ((110.0, 0.12), (130.8, 0.08), (164.8, 0.08)):
+        for i in range(n):
+            t = i / RATE
+            swell = 0.6 + 0.4 * math.sin(2 * math.pi * t / seconds)
+            out[i] += amp * swell * (math.sin(2 * math.pi * f * t) + 0.5 * math.sin(2 * math.pi * f * 1.003 * t))
+    melody = [659.3, 523.3, 440.0, 523.3, 587.3, 493.9, 415.3, 493.9,
+              523.3, 440.0, 349.2, 440.0, 493.9, 466.2, 440.0, 329.6]
+    step = seconds / 32
+    for k in range(32):
+        f = melody[k % len(melody)]
+        start = int(k * step * RATE)
+        loud = 0.16 if k % 4 == 0 else 0.11
+        for i in range(int(1.2 * RATE)):
+            if start + i >= n:
+                break
+            e = math.exp(-i / (0.25 * RATE))
+            ph = 2 * math.pi * f * i / RATE
+            out[start + i] += loud * e * (math.sin(ph) + 0.25 * math.sin(3 * ph) + 0.1 * math.sin(5.02 * ph))
+    fade = RATE // 2
+    for i in range(fade):
+        w = i / fade
+        out[i] = out[i] * w + out[n - fade + i] * (1 - w)
+    return out[: n - fade]
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rng = random.Random(20261223)
@@ -177,6 +208,7 @@ def main():
     write("house_music", house_music(rng))
     write("garden_wind", garden_wind(rng))
     write("jumpscare", jumpscare(rng))
+    write("menu_music", menu_music(rng))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "platform/reflect/Registry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -56,6 +57,7 @@ void Registry::add(TypeInfo info) {
                                          FieldCodec<bool>::read(v, j, r);
                                          c.setEnabled(v);
                                      }});
+        info.fields.front().member = true;
     }
     types_.push_back(std::move(info));
 }
@@ -82,6 +84,42 @@ std::vector<const TypeInfo*> Registry::all() const {
 const FieldInfo* TypeInfo::field(std::string_view n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;
+    return nullptr;
+}
+
+std::vector<Json> TypeInfo::defaults() const {
+    std::vector<Json> out(fields.size());
+    if (!make) return out;
+    std::unique_ptr<Component> fresh = make();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].member) out[i] = fields[i].get(*fresh);
+    return out;
+}
+
+namespace {
+// Whole limits are written and used as integers, so that integer fields take them.
+Json limitJson(double v) { return v == std::floor(v) && std::fabs(v) < 1e15 ? Json((long long)v) : Json(v); }
+}  // namespace
+
+std::string FieldInfo::limitText() const {
+    auto num = [](double v) { return limitJson(v).dump(); };
+    if (least && most) return "from " + num(*least) + " to " + num(*most);
+    if (least) return "at least " + num(*least);
+    if (most) return "at most " + num(*most);
+    return "";
+}
+
+std::optional<Json> FieldInfo::clampToLimits(const Json& value) const {
+    if (!value.is_number() || !limited()) return std::nullopt;
+    double v = value.get<double>();
+    if (least && v < *least) return limitJson(*least);
+    if (most && v > *most) return limitJson(*most);
+    return std::nullopt;
+}
+
+Component* componentOfType(const SceneObject& o, std::string_view typeName) {
+    for (auto& c : o.components())
+        if (c->typeName() == typeName) return c.get();
     return nullptr;
 }
 

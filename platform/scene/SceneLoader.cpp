@@ -4,7 +4,6 @@
 #include "platform/scene/Content.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -74,13 +73,7 @@ public:
 
 // One segment of a path below an object: a child's name or "[i]".
 SceneObject* childBySegment(const SceneObject& o, std::string_view seg) {
-    if (seg.size() > 2 && seg.front() == '[' && seg.back() == ']') {
-        size_t index = 0;
-        auto digits = seg.substr(1, seg.size() - 2);
-        auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-        if (ec != std::errc() || p != digits.data() + digits.size()) return nullptr;
-        return o.child(index);
-    }
+    if (auto index = pathIndex(seg)) return o.child(*index);
     return o.findChild(seg);
 }
 
@@ -117,11 +110,8 @@ public:
         if (first[0] == '#') {
             for (SceneObject* r : roots)
                 if ((start = findTagged(*r, first.substr(1)))) break;
-        } else if (first.size() > 2 && first.front() == '[' && first.back() == ']') {
-            size_t index = 0;
-            auto digits = first.substr(1, first.size() - 2);
-            auto [q, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-            if (ec == std::errc() && q == digits.data() + digits.size() && index < roots.size()) start = roots[index];
+        } else if (auto index = pathIndex(first)) {
+            if (*index < roots.size()) start = roots[*index];
         } else {
             for (SceneObject* r : roots)
                 if (r->name() == first) {
@@ -184,6 +174,9 @@ class Builder {
 public:
     explicit Builder(World& w) : world_(w) {}
 
+    std::string warnLabel;  // starts warnings ("scene content/scenes/x.json: ")
+    bool quiet = false;     // a check build: the real build warns
+
     // Builds one object of a file (and everything below it); its fields wait for resolve().
     // ctx prefixes messages ("object Door: template content/templates/x.json: "); path is the
     // object's path within its file.
@@ -217,7 +210,16 @@ public:
             Component* c = p.component.get();
             if (!c) continue;
             try {
-                p.field->set(*c, *p.value, *p.refs);
+                if (auto used = p.field->clampToLimits(*p.value)) {
+                    // Loads all the same: one warning, and the nearest value the field allows.
+                    if (!quiet)
+                        std::fprintf(stderr, "%s%swarning: field %s: %s is outside its limit (%s); used %s\n",
+                                     warnLabel.c_str(), p.where.c_str(), p.field->name.c_str(), p.value->dump().c_str(),
+                                     p.field->limitText().c_str(), used->dump().c_str());
+                    p.field->set(*c, *used, *p.refs);
+                } else {
+                    p.field->set(*c, *p.value, *p.refs);
+                }
             } catch (const DataError& e) {
                 if (skipRefused) continue;
                 throw DataError(p.where + "field " + p.field->name + ": " + oneLine(e.what()));
@@ -412,12 +414,7 @@ private:
                 const TypeInfo* info = Registry::instance().find(type);
                 if (!info)
                     throw DataError(owhere + "unknown component type '" + type + "'" + didYouMean(type, registeredNames()));
-                Component* c = nullptr;
-                for (auto& comp : target->components())
-                    if (Registry::instance().of(*comp) == info) {
-                        c = comp.get();
-                        break;
-                    }
+                Component* c = componentOfType(*target, type);
                 if (!c) throw DataError(owhere + "the object has no " + type + " to override");
                 std::vector<std::string> names;
                 for (auto& f : info->fields) names.push_back(f.name);
@@ -493,6 +490,7 @@ public:
         auto batch = scratch.deferCreation();
         try {
             Builder b(scratch);
+            b.quiet = true;
             b.buildTemplate(path_, nullptr, "");
             b.resolve();
         } catch (const std::exception& e) {
@@ -680,6 +678,7 @@ bool loadScene(World& world, const std::string& filePath, std::string* error) {
         auto batch = world.deferCreation();
         try {
             Builder b(world);
+            b.warnLabel = label;
             b.keep(doc);
             auto refs = std::make_unique<SceneRefs>();
             SceneRefs& sceneRefs = *refs;

@@ -12,7 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/reflect/Registry.h"
-#include "platform/render/Camera.h"
+#include "platform/visual/Camera.h"
 #include "platform/ui/Joystick.h"
 
 #include <memory>

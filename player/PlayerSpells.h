@@ -13,9 +13,9 @@
 #include "platform/core/Component.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Registry.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/Light.h"
+#include "platform/visual/MeshRenderer.h"
 #include "platform/ui/Image.h"
 
 #include <vector>

@@ -4,8 +4,8 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Layers.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/Primitives.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/Primitives.h"
 
 #include <algorithm>
 #include <cmath>

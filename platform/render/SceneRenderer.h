@@ -2,7 +2,7 @@
 // The 3D half of the renderer (internal): cameras, meshes, lights, fog, lines, particles, debug lines.
 #include "platform/core/World.h"
 #include "platform/render/GlUtil.h"
-#include "platform/render/Primitives.h"
+#include "platform/visual/Primitives.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/Renderer.h"
 

@@ -1,11 +1,11 @@
 #include "RenderFixture.h"
 
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/LineRenderer.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleEffect.h"
-#include "platform/render/SceneLighting.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/Light.h"
+#include "platform/visual/LineRenderer.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/ParticleEffect.h"
+#include "platform/visual/SceneLighting.h"
 
 namespace engine::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/render/LineRenderer.h"
+#include "platform/visual/LineRenderer.h"
 
 namespace engine {
 

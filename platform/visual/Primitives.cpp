@@ -1,4 +1,4 @@
-#include "platform/render/Primitives.h"
+#include "platform/visual/Primitives.h"
 
 #include <cmath>
 #include <numbers>

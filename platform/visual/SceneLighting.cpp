@@ -1,4 +1,4 @@
-#include "platform/render/SceneLighting.h"
+#include "platform/visual/SceneLighting.h"
 
 #include <cmath>
 

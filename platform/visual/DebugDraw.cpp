@@ -1,4 +1,4 @@
-#include "platform/render/DebugDraw.h"
+#include "platform/visual/DebugDraw.h"
 
 #include <cmath>
 #include <numbers>

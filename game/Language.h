@@ -1,7 +1,7 @@
 #pragma once
 // The one rule by which every text of the game is chosen from its six languages. Tables of texts
 // always list the languages in this order: Eng, Ru, Polski, Ind, Ukr, Span.
-#include "menus/PrefsKeys.h"
+#include "game/PrefsKeys.h"
 
 #include <array>
 #include <string>

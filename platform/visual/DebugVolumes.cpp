@@ -1,4 +1,4 @@
-#include "platform/render/DebugVolumes.h"
+#include "platform/visual/DebugVolumes.h"
 
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"

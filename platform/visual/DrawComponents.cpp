@@ -1,6 +1,6 @@
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/MeshRenderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

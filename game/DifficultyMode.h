@@ -7,7 +7,7 @@
 // missing key counts as off), and the invisibility potion stays only on an exact "false" (isOff,
 // so a missing key keeps it). Each reader keeps its own test; none of them is a shortcut for
 // another.
-#include "menus/PrefsKeys.h"
+#include "game/PrefsKeys.h"
 #include "platform/prefs/Prefs.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "platform/core/World.h"
-#include "platform/render/Light.h"
-#include "platform/render/ParticleEffect.h"
+#include "platform/visual/Light.h"
+#include "platform/visual/ParticleEffect.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // of diameter 1 and height 2 along Y; all centred on the origin. Triangles are clockwise seen from
 // outside, like every mesh of our left-handed world.
 #include "platform/core/Math.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 
 #include <cstdint>
 #include <vector>

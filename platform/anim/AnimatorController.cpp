@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 void checkKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& where) {
-    checkKnownKeys(j, std::vector<std::string>(allowed.begin(), allowed.end()), where);
+    checkKnownKeys(j, std::vector<std::string>(allowed.begin(), allowed.end()), where + ": ");
 }
 
 std::string stringField(const Json& j, const char* key, const std::string& where) {
@@ -178,7 +178,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
                         throw DataError(cw + ": no parameter '" + cond.param + "'" + didYouMean(cond.param, known));
                     }
                     if (cj.contains("mode")) {
-                        std::string m = cj["mode"].is_string() ? cj["mode"].get<std::string>() : cj["mode"].dump();
+                        std::string m = cj["mode"].is_string() ? cj["mode"].get<std::string>() : excerpt(cj["mode"]);
                         bool found = false;
                         for (auto& mn : kModes)
                             if (m == mn.name) {

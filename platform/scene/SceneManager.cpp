@@ -20,7 +20,7 @@ const std::vector<SceneManager::Entry>& SceneManager::list() {
     std::string file;
     try {
         file = contentFile("scenes/list.json");
-        Json doc = Json::parse(readTextFile(file));
+        Json doc = parseJson(readTextFile(file));
         if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
             throw DataError("expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
         for (size_t i = 0; i < doc["scenes"].size(); ++i) {

@@ -15,9 +15,7 @@ Json FieldCodec<UiCall>::write(const UiCall& c) {
 void FieldCodec<UiCall>::read(UiCall& c, const Json& j, const RefResolver& r) {
     if (!j.is_object()) throw DataError("expected a call {\"target\", \"component\", \"op\", \"arg\"}, got " + jsonKind(j));
     static const std::vector<std::string> keys = {"target", "component", "op", "arg"};
-    for (auto& [k, v] : j.items())
-        if (std::find(keys.begin(), keys.end(), k) == keys.end())
-            throw DataError("call: unknown field '" + k + "'" + didYouMean(k, keys));
+    checkKnownKeys(j, keys, "call: ");
     UiCall out;
     if (!j.contains("target")) throw DataError("call: \"target\" must reference an object");
     FieldCodec<Ref<SceneObject>>::read(out.target, j["target"], r);
@@ -68,7 +66,8 @@ void UiCall::invoke(World& world, const std::string& from) const {
     } catch (const std::exception& e) {
         problem = e.what();
     }
-    if (!problem.empty()) std::fprintf(stderr, "%s: call of %s: %s\n", from.c_str(), op.c_str(), problem.c_str());
+    if (!problem.empty())
+        std::fprintf(stderr, "%s\n", oneLine(from + ": call of " + quotedName(op) + ": " + problem).c_str());
 }
 
 void invokeAll(const std::vector<UiCall>& calls, World& world, const std::string& from) {

@@ -80,6 +80,7 @@ private:
     std::unique_ptr<Connection> connection;
     bool failing = false;           // the last commit could not write
     uint64_t attemptedChange = 0;   // changeCount at the last attempt
+    int framesSinceAttempt = 0;     // commits skipped since the last failed attempt
 
     friend std::unique_ptr<Prefs> openPrefs(const std::string& path, std::string* problem);
 };

@@ -4,6 +4,7 @@
 #include "fuzz/FuzzCheck.h"
 
 #include "platform/prefs/Prefs.h"
+#include "platform/reflect/JsonText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto again = engine::openPrefs(file.string(), &problem);
     if (!problem.empty()) fuzzcheck::message(problem);
     if (problem.empty() && !same(again->values(), before)) {
-        std::fprintf(stderr, "fuzz: a committed value did not come back\n");
+        std::fprintf(stderr, "fuzz: a committed value did not come back (%zu values written, %zu read)\n", before.size(),
+                     again->values().size());
+        for (auto& [k, v] : before)
+            if (!again->values().count(k)) std::fprintf(stderr, "fuzz: missing %s\n", engine::oneLine(k).c_str());
         std::abort();
     }
     return 0;

@@ -133,13 +133,13 @@ std::mutex& clipCacheMutex() {
 
 Json readJsonFile(const std::string& filePath, const std::string& contentPath) {
     std::ifstream in(filePath, std::ios::binary);
-    if (!in) throw DataError(contentPath + ": cannot open " + filePath);
+    if (!in) throw DataError(oneLine(contentPath, 120) + ": cannot open " + oneLine(filePath, 120));
     std::stringstream ss;
     ss << in.rdbuf();
     try {
         return parseJson(ss.str());
     } catch (const DataError& e) {
-        throw DataError(contentPath + ": " + e.what());
+        throw DataError(oneLine(contentPath, 120) + ": " + e.what());
     }
 }
 
@@ -256,7 +256,8 @@ std::shared_ptr<const AnimationClip> AnimationClip::load(const std::string& cont
         std::lock_guard lock(clipCacheMutex());
         if (auto hit = clipCache()[file].lock()) return hit;
     }
-    auto clip = fromJson(readJsonFile(file, contentPath), contentPath);
+    // The path names the clip in every message; it comes from data, so it is escaped once here.
+    auto clip = fromJson(readJsonFile(file, contentPath), oneLine(contentPath, 120));
     clip->path = contentPath;
     if (clip->name.empty()) {
         std::string stem = contentPath.substr(contentPath.find_last_of('/') + 1);

@@ -57,7 +57,7 @@ private:
 
 // A store that lives only as long as the process: tests, headless runs, and the fallback when the
 // file cannot be used.
-class MemoryPrefs final : public Prefs {
+class MemoryPrefs : public Prefs {
 public:
     using Prefs::Prefs;
     void commit() override { dirtyKeys.clear(); }

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -89,6 +90,17 @@ std::string sqliteUri(const std::string& path, const char* query) {
     return uri + "?" + query;
 }
 
+
+// "'a', 'b', 'c', 'd' and 3 more"
+std::string keyList(const std::set<std::string, std::less<>>& keys) {
+    std::string out;
+    size_t shown = 0;
+    for (const std::string& key : keys) {
+        if (shown == 4) return out + " and " + std::to_string(keys.size() - shown) + " more";
+        out += (shown++ ? ", " : "") + quotedName(key);
+    }
+    return out;
+}
 
 // What reading an existing file found.
 struct Reading {
@@ -261,7 +273,9 @@ Reading readStore(const std::string& path) {
     }
     {
         Statement check;
-        if (sqlite3_prepare_v2(db.handle, "PRAGMA quick_check", -1, &check.handle, nullptr) != SQLITE_OK) {
+        // The full check: the quick one does not see rows out of key order, where a write would be
+        // lost. A store is a few pages, so it costs nothing.
+        if (sqlite3_prepare_v2(db.handle, "PRAGMA integrity_check(20)", -1, &check.handle, nullptr) != SQLITE_OK) {
             r.problem = describeFailure(sqlite3_errcode(db.handle), db.handle);
             return r;
         }
@@ -294,6 +308,19 @@ Reading readStore(const std::string& path) {
     if (*version > formatVersion) {
         r.problem = "was written by a newer version of the game (format " + std::to_string(*version) + ")";
         return r;
+    }
+    {
+        // Our stores keep text as UTF-8; in a file that says UTF-16 the bytes of a key or a value
+        // would not come back as they were written.
+        Statement enc;
+        std::string encoding;
+        if (sqlite3_prepare_v2(db.handle, "PRAGMA encoding", -1, &enc.handle, nullptr) == SQLITE_OK &&
+            sqlite3_step(enc.handle) == SQLITE_ROW)
+            encoding = columnText(enc.handle, 0);
+        if (encoding != "UTF-8") {
+            r.problem = "is damaged (its text is marked " + quotedName(encoding) + ", not UTF-8)";
+            return r;
+        }
     }
     if (!hasExpectedShape(db.handle)) {
         r.problem = "is damaged (its prefs table is missing or has other columns)";
@@ -333,6 +360,29 @@ Reading readStore(const std::string& path) {
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// The store of a run whose file could not be used: the game goes on in memory, and at exit the
+// player learns in one line what this run changed that the next one will not have.
+class UnsavedPrefs final : public MemoryPrefs {
+public:
+    UnsavedPrefs(std::string path, Prefs::Values values) : MemoryPrefs(std::move(values)), path_(std::move(path)) {}
+    ~UnsavedPrefs() override {
+        commit();
+        if (!changed_.empty())
+            std::fprintf(stderr, "%s\n",
+                         oneLine("prefs file " + inQuotes(path_) + ": not saved at exit (the file could not be used): " +
+                                 keyList(changed_) + "; the next run will not have them")
+                             .c_str());
+    }
+    void commit() override {
+        changed_.insert(dirtyKeys.begin(), dirtyKeys.end());
+        dirtyKeys.clear();
+    }
+
+private:
+    std::string path_;
+    std::set<std::string, std::less<>> changed_;
+};
+
 }  // namespace
 
 struct SqlitePrefs::Connection {
@@ -348,18 +398,9 @@ SqlitePrefs::~SqlitePrefs() {
     std::string error;
     if (!dirtyKeys.empty() && !writeDirty(&error)) {
         // The player learns, in one line, what the next run will not see.
-        std::string keys;
-        size_t shown = 0;
-        for (const std::string& key : dirtyKeys) {
-            if (shown == 4) {
-                keys += " and " + std::to_string(dirtyKeys.size() - shown) + " more";
-                break;
-            }
-            keys += (shown++ ? ", " : "") + quotedName(key);
-        }
         std::fprintf(stderr, "%s\n",
-                     oneLine("prefs file " + inQuotes(filePath) + ": not saved at exit (" + error + "): " + keys +
-                             "; the next run will not have them")
+                     oneLine("prefs file " + inQuotes(filePath) + ": not saved at exit (" + error + "): " +
+                             keyList(dirtyKeys) + "; the next run will not have them")
                          .c_str());
     }
     // Fold the log into the file so that the closed store needs nothing beside it; closing the last
@@ -442,7 +483,7 @@ std::unique_ptr<Prefs> openPrefs(const std::string& path, std::string* problem) 
             *problem = line;
         else
             std::fprintf(stderr, "%s\n", line.c_str());
-        return std::make_unique<MemoryPrefs>(std::move(values));
+        return std::make_unique<UnsavedPrefs>(path, std::move(values));
     };
     if (path.empty()) return refuse("has an empty name");
 
@@ -462,7 +503,18 @@ std::unique_ptr<Prefs> openPrefs(const std::string& path, std::string* problem) 
                                      : "is in a folder that cannot be written" + stale),
                       std::move(reading.values));
 
+    // Side files this open makes and that stay useless if setting up fails (a full disk): nobody
+    // else had the store open, or its log would have been there already.
+    const bool hadSideFiles = fs::exists(path + "-wal") || fs::exists(path + "-shm");
     auto c = std::make_unique<SqlitePrefs::Connection>();
+    auto giveUp = [&](const std::string& what, Prefs::Values values) {
+        c.reset();
+        if (!hadSideFiles) {
+            fs::remove(path + "-wal", ec);
+            fs::remove(path + "-shm", ec);
+        }
+        return refuse(what, std::move(values));
+    };
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(sqliteName(path).c_str(), &c->db.handle, flags, nullptr) != SQLITE_OK)
         return refuse(std::string("cannot be opened (") + (c->db.handle ? sqlite3_errmsg(c->db.handle) : "out of memory") +
@@ -480,7 +532,7 @@ std::unique_ptr<Prefs> openPrefs(const std::string& path, std::string* problem) 
     exec(db, ("PRAGMA wal_autocheckpoint=" + std::to_string(autoCheckpointPages)).c_str());
     exec(db, ("PRAGMA journal_size_limit=" + std::to_string(journalSizeLimit)).c_str());
     if (!exec(db, "PRAGMA synchronous=FULL"))
-        return refuse(std::string("cannot be set up (") + sqlite3_errmsg(db) + ")", std::move(reading.values));
+        return giveUp(std::string("cannot be set up (") + sqlite3_errmsg(db) + ")", std::move(reading.values));
 
     if (reading.fresh) {
         const std::string create =
@@ -499,7 +551,7 @@ std::unique_ptr<Prefs> openPrefs(const std::string& path, std::string* problem) 
     if (!c->begin.prepare(db, "BEGIN IMMEDIATE") ||
         !c->upsert.prepare(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)") ||
         !c->end.prepare(db, "COMMIT") || !c->rollback.prepare(db, "ROLLBACK"))
-        return refuse(std::string("cannot be used (") + sqlite3_errmsg(db) + ")", std::move(reading.values));
+        return giveUp(std::string("cannot be used (") + sqlite3_errmsg(db) + ")", std::move(reading.values));
     sqlite3_busy_timeout(db, busyTimeoutMs);
     if (!stale.empty())
         std::fprintf(stderr, "%s\n", oneLine("prefs file " + inQuotes(path) + ": read" + stale).c_str());

@@ -210,6 +210,11 @@ TEST_F(StoreFaults, EachBrokenStoreGetsOneLineAndKeepsWhatCanBeKept) {
         {"odd format versions",
          [](auto&, auto& p) { fs::copy_file(GAME_SOURCE_DIR "/tests/fuzz/prefs/odd-format-versions.prefs", p); },
          "prefs file '", 0, -1},
+        // Found by fuzzing: rows out of key order pass the quick check, and a value written there
+        // did not come back.
+        {"rows out of key order",
+         [](auto&, auto& p) { fs::copy_file(GAME_SOURCE_DIR "/tests/fuzz/prefs/rows-out-of-key-order.prefs", p); },
+         "is damaged (row not in PRIMARY KEY order", 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,7 +234,14 @@ TEST_F(StoreFaults, EachBrokenStoreGetsOneLineAndKeepsWhatCanBeKept) {
         EXPECT_EQ(r.problem.find('\n'), std::string::npos);
         EXPECT_LT(r.problem.size(), 300u);
         EXPECT_TRUE(printable(r.problem)) << r.problem;
-        EXPECT_EQ(r.printed, "") << "only the line at open";
+        if (c.kept < 0) {
+            // The coin the run earned cannot reach the file, and the player is told so at exit.
+            EXPECT_EQ(std::count(r.printed.begin(), r.printed.end(), '\n'), 1) << r.printed;
+            EXPECT_NE(r.printed.find("not saved at exit (the file could not be used): 'Coins'"), std::string::npos)
+                << r.printed;
+        } else {
+            EXPECT_EQ(r.printed, "");
+        }
         EXPECT_EQ(r.coins, c.seen);
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
         if (c.kept < 0) {

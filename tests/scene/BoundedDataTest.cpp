@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 using namespace engine;
@@ -137,6 +138,19 @@ TEST_F(DataFiles, EveryReaderQuotesBadBytesEscapedAndWithoutTheLibrarysPrefix) {
     for (auto& [name, read] : readers()) {
         SCOPED_TRACE(name);
         for (const std::string& text : cases) EXPECT_TRUE(isOneClearLine(read(text)));
+    }
+}
+
+TEST_F(DataFiles, AClipPathWithAControlByteIsQuotedEscaped) {
+    // Found by fuzzing: a controller naming a clip file whose path holds a DEL byte.
+    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/tests/fuzz/animation/control-byte-in-clip-path.json", std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_NE(text.find('\x7f'), std::string::npos);
+    for (auto& [name, read] : readers()) {
+        if (std::string(name) != "controller") continue;
+        std::string m = read(text);
+        EXPECT_TRUE(isOneClearLine(m));
+        EXPECT_NE(m.find("cannot open"), std::string::npos) << m;
     }
 }
 

@@ -351,6 +351,20 @@ Reading readStore(const std::string& path) {
         r.values.clear();
         return r;
     }
+    // SQLite reads a file whose header asks for a newer writer, but refuses every write to it only
+    // once one is tried; said now, the run keeps the values and knows where it stands.
+    if (bad == 0) {
+        unsigned char header[20] = {};
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            size_t n = std::fread(header, 1, sizeof header, f);
+            std::fclose(f);
+            if (n == sizeof header && (header[18] > 2 || header[19] > 2)) {
+                r.problem = "cannot be written (its file format is newer than this game writes)";
+                r.salvaged = true;
+                return r;
+            }
+        }
+    }
     if (bad > 0) {
         r.problem = "is damaged (" + firstBad + (bad > 1 ? ", and " + std::to_string(bad - 1) + " more" : "") + ")";
         r.salvaged = true;

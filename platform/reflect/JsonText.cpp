@@ -116,6 +116,20 @@ std::string oneLine(std::string_view message, size_t max) {
     return out.substr(0, head) + " ... " + out.substr(from);
 }
 
+const char* unclearLine(std::string_view m) {
+    if (m.empty()) return "no message";
+    if (m.size() >= 300) return "300 characters or more";
+    for (size_t i = 0; i < m.size();) {
+        auto b = static_cast<unsigned char>(m[i]);
+        if (b < 0x20 || b == 0x7f) return "a control byte";
+        size_t n = utf8Length(m, i);
+        if (n == 0) return "invalid UTF-8";
+        if (n == 3 && m.compare(i, 3, "\xEF\xBB\xBF") == 0) return "a byte-order mark";
+        i += n;
+    }
+    return nullptr;
+}
+
 std::string errorText(const std::exception& e) {
     std::string what = e.what();
     if (what.rfind("[json.exception.", 0) == 0)

@@ -29,6 +29,11 @@ std::string quotedName(std::string_view text);
 // cut in the middle to max bytes (under 300), keeping its start (where) and its end (what).
 std::string oneLine(std::string_view message, size_t max = 290);
 
+// Why a message is not one clear line (empty, 300 characters or more, a control byte, invalid
+// UTF-8, a byte-order mark), or nullptr when it is. For tests and the
+// fuzz targets: the rule every message for bad data keeps.
+const char* unclearLine(std::string_view message);
+
 // An exception's message without the JSON library's "[json.exception.type_error.302] " prefix.
 std::string errorText(const std::exception& e);
 

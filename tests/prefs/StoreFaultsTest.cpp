@@ -3,7 +3,9 @@
 // any moment. Each case gets at most one line at open and loses nothing that could be kept.
 
 #include "platform/prefs/Prefs.h"
+#include "platform/reflect/JsonText.h"
 #include "tests/prefs/FullDisk.h"
+#include "tests/prefs/PrefsFiles.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -29,15 +31,6 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 void sql(const fs::path& path, const char* text) {
     sqlite3* db = nullptr;
@@ -56,20 +49,6 @@ void goodStore(const fs::path& path) {
     for (int i = 0; i < 40; ++i) prefs->setString("page" + std::to_string(i), std::string(200, 'p'));
     prefs->setInt("Coins", 12);
     prefs->setString("Language", "Ru");
-}
-
-// No control bytes, and valid UTF-8.
-bool printable(const std::string& m) {
-    for (size_t i = 0; i < m.size();) {
-        auto b = static_cast<unsigned char>(m[i]);
-        if (b < 0x20 || b == 0x7f) return false;
-        size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xe ? 3 : (b >> 3) == 0x1e ? 4 : 0;
-        if (n == 0 || i + n > m.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(m[i + k]) & 0xc0) != 0x80) return false;
-        i += n;
-    }
-    return true;
 }
 
 // What one run of the game saw: the line at open, the coins it read, everything it printed.
@@ -210,6 +189,10 @@ TEST_F(StoreFaults, EachBrokenStoreGetsOneLineAndKeepsWhatCanBeKept) {
         {"odd format versions",
          [](auto&, auto& p) { fs::copy_file(GAME_SOURCE_DIR "/tests/fuzz/prefs/odd-format-versions.prefs", p); },
          "prefs file '", 0, -1},
+        // Found by fuzzing: a header asking for a newer writer; every write failed, only at commit.
+        {"newer write format",
+         [](auto&, auto& p) { fs::copy_file(GAME_SOURCE_DIR "/tests/fuzz/prefs/newer-write-format.prefs", p); },
+         "cannot be written (its file format is newer", 0, -1},
         // Found by fuzzing: rows out of key order pass the quick check, and a value written there
         // did not come back.
         {"rows out of key order",
@@ -231,9 +214,9 @@ TEST_F(StoreFaults, EachBrokenStoreGetsOneLineAndKeepsWhatCanBeKept) {
         } else {
             EXPECT_EQ(r.problem, "");
         }
-        EXPECT_EQ(r.problem.find('\n'), std::string::npos);
-        EXPECT_LT(r.problem.size(), 300u);
-        EXPECT_TRUE(printable(r.problem)) << r.problem;
+        if (*c.line) {
+            EXPECT_EQ(engine::unclearLine(r.problem), nullptr) << r.problem;
+        }
         if (c.kept < 0) {
             // The coin the run earned cannot reach the file, and the player is told so at exit.
             EXPECT_EQ(std::count(r.printed.begin(), r.printed.end(), '\n'), 1) << r.printed;

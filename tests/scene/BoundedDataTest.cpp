@@ -27,18 +27,8 @@ namespace {
 
 // One line a player can read: printable, valid UTF-8, under 300 characters.
 ::testing::AssertionResult isOneClearLine(const std::string& m) {
-    if (m.empty()) return ::testing::AssertionFailure() << "no message";
-    if (m.size() >= 300) return ::testing::AssertionFailure() << m.size() << " characters: " << m.substr(0, 300);
-    for (unsigned char c : m)
-        if (c < 0x20 || c == 0x7f) return ::testing::AssertionFailure() << "control byte " << int(c) << " in: " << m;
-    for (size_t i = 0; i < m.size();) {
-        auto b = static_cast<unsigned char>(m[i]);
-        size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xe ? 3 : (b >> 3) == 0x1e ? 4 : 0;
-        if (n == 0 || i + n > m.size()) return ::testing::AssertionFailure() << "invalid UTF-8 in: " << m;
-        i += n;
-    }
+    if (const char* why = unclearLine(m)) return ::testing::AssertionFailure() << why << ": " << m.substr(0, 400);
     if (m.find("[json.exception") != std::string::npos) return ::testing::AssertionFailure() << "library prefix: " << m;
-    if (m.find("\xEF\xBB\xBF") != std::string::npos) return ::testing::AssertionFailure() << "a raw byte-order mark: " << m;
     return ::testing::AssertionSuccess();
 }
 

@@ -32,7 +32,7 @@ void AnimationSystem::fire(SceneObject& animated, const AnimationClip& clip, con
     std::string problem;
     try {
         if (callOnObject(animated, event.op, event.arg, WorldRefs(animated.world())) == 0)
-            problem = "no component of '" + animated.path() + "' has the operation '" + event.op + "'";
+            problem = "no component of " + quotedName(animated.path()) + " has the operation " + quotedName(event.op);
     } catch (const std::exception& e) {
         problem = e.what();
     }

@@ -343,7 +343,7 @@ Reading readStore(const std::string& path) {
         if (why.empty()) {
             r.values.emplace(std::move(key), std::move(value));
         } else if (bad++ == 0) {
-            firstBad = "entry '" + key + "' " + why;
+            firstBad = "entry " + quotedName(key) + " " + why;
         }
     }
     if (rc != SQLITE_DONE) {

@@ -63,7 +63,7 @@ bool SceneManager::load(const std::string& name) {
         if (!listError_.empty()) return fail(listError_);
         std::vector<std::string> names;
         for (auto& e : list_) names.push_back(e.name);
-        return fail("no scene '" + name + "' in the scene list" + didYouMean(name, names));
+        return fail("no scene " + quotedName(name) + " in the scene list" + didYouMean(name, names));
     }
     return load(n);
 }

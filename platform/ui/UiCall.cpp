@@ -36,7 +36,7 @@ void FieldCodec<UiCall>::read(UiCall& c, const Json& j, const RefResolver& r) {
         if (!t->op(out.op)) {
             std::vector<std::string> names;
             for (auto& o : t->ops) names.push_back(o.name);
-            throw DataError("call: " + out.component + " has no operation '" + out.op + "'" + didYouMean(out.op, names));
+            throw DataError("call: " + out.component + " has no operation " + quotedName(out.op) + didYouMean(out.op, names));
         }
     }
     c = std::move(out);
@@ -50,7 +50,7 @@ void UiCall::invoke(World& world, const std::string& from) const {
             problem = "its target has been removed";
         } else if (component.empty()) {
             if (callOnObject(*o, op, arg, WorldRefs(world)) == 0)
-                problem = "no component of '" + o->path() + "' has the operation '" + op + "'";
+                problem = "no component of " + quotedName(o->path()) + " has the operation " + quotedName(op);
         } else {
             Component* found = nullptr;
             for (auto& c : o->components())

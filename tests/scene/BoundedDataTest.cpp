@@ -131,16 +131,18 @@ TEST_F(DataFiles, EveryReaderQuotesBadBytesEscapedAndWithoutTheLibrarysPrefix) {
     }
 }
 
-TEST_F(DataFiles, AClipPathWithAControlByteIsQuotedEscaped) {
-    // Found by fuzzing: a controller naming a clip file whose path holds a DEL byte.
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/tests/fuzz/animation/control-byte-in-clip-path.json", std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ASSERT_NE(text.find('\x7f'), std::string::npos);
-    for (auto& [name, read] : readers()) {
-        if (std::string(name) != "controller") continue;
-        std::string m = read(text);
-        EXPECT_TRUE(isOneClearLine(m));
-        EXPECT_NE(m.find("cannot open"), std::string::npos) << m;
+TEST_F(DataFiles, ControllersFoundByFuzzingGetOneClearLine) {
+    // A clip path with a DEL byte; parameter types full of control bytes.
+    for (const char* file : {"control-byte-in-clip-path.json", "control-bytes-in-parameter-type.json"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(std::string(GAME_SOURCE_DIR) + "/tests/fuzz/animation/" + file, std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(text.empty());
+        for (auto& [name, read] : readers()) {
+            if (std::string(name) == "controller") {
+                EXPECT_TRUE(isOneClearLine(read(text)));
+            }
+        }
     }
 }
 

@@ -7,11 +7,8 @@ using engine::Json;
 namespace {
 
 void onlyFields(const Json& in, std::initializer_list<const char*> allowed) {
-    for (auto& [k, v] : in.items()) {
-        bool ok = false;
-        for (const char* a : allowed) ok |= k == a;
-        if (!ok) throw StepError("input: unknown field '" + k + "'");
-    }
+    if (std::string bad = engine::unknownKey(in, {allowed.begin(), allowed.end()}); !bad.empty())
+        throw StepError("input: " + bad);
 }
 
 float axis(const Json& j, const char* which) {
@@ -29,7 +26,7 @@ bool runKeyboardInputStep(ScenarioRun& run, const Json& in) {
         onlyFields(in, {"key"});
         if (!in["key"].is_string()) throw StepError("input: \"key\" must be a key name such as \"E\"");
         engine::Key k = engine::keyFromName(in["key"].get<std::string>());
-        if (k == engine::Key::None) throw StepError("input: unknown key \"" + in["key"].get<std::string>() + "\"");
+        if (k == engine::Key::None) throw StepError("input: unknown key " + engine::quotedName(in["key"].get<std::string>()));
         input.tapKey(k);
         return true;
     }

@@ -23,15 +23,14 @@ void addScenarioStep(const std::string& key, StepKind kind) { scenarioSteps()[ke
 
 namespace {
 
-bool isComment(const std::string& key) { return key.rfind("//", 0) == 0; }
-
 // The kind of a step: the one key of it that names a kind.
 std::string kindOf(const Json& step, const std::string& where) {
     auto& kinds = scenarioSteps();
     std::string found;
     for (auto& [key, value] : step.items()) {
         if (!kinds.count(key)) continue;
-        if (!found.empty()) throw StepError(where + ": names two kinds of step, '" + found + "' and '" + key + "'");
+        if (!found.empty())
+            throw StepError(where + ": names two kinds of step, " + engine::quotedName(found) + " and " + engine::quotedName(key));
         found = key;
     }
     if (found.empty()) {
@@ -39,7 +38,7 @@ std::string kindOf(const Json& step, const std::string& where) {
         for (auto& [k, v] : kinds) names.push_back(k);
         std::string first = step.empty() ? std::string() : step.items().begin().key();
         throw StepError(where + ": unknown kind of step" +
-                        (first.empty() ? std::string() : " '" + first + "'" + engine::didYouMean(first, names)));
+                        (first.empty() ? std::string() : " " + engine::quotedName(first) + engine::didYouMean(first, names)));
     }
     return found;
 }
@@ -59,10 +58,8 @@ std::string checkStep(const Json& step, const std::string& where) {
     const StepKind& k = scenarioSteps().at(kind);
     std::vector<std::string> allowed = k.required;
     allowed.insert(allowed.end(), k.optional.begin(), k.optional.end());
-    for (auto& [key, value] : step.items()) {
-        if (key == kind || isComment(key) || std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
-        throw StepError(where + " (" + kind + "): unknown field '" + key + "'" + engine::didYouMean(key, allowed));
-    }
+    if (std::string bad = engine::unknownKey(step, allowed, "field", kind); !bad.empty())
+        throw StepError(where + " (" + kind + "): " + bad);
     for (auto& key : k.required)
         if (!step.contains(key)) throw StepError(where + " (" + kind + "): missing \"" + key + "\"");
     if (kind == "until") {
@@ -80,15 +77,46 @@ void writeScenarioPrefs(engine::Prefs& store, const Json& values) {
         if (v.is_string()) {
             store.setString(key, v.get<std::string>());
         } else if (v.is_number_integer()) {
-            long long n = v.get<long long>();
-            if (n < INT32_MIN || n > INT32_MAX) throw StepError("prefs: '" + key + "': " + v.dump() + " does not fit 32 bits");
-            store.setInt(key, int32_t(n));
+            // An unsigned number read as a signed one would wrap (18446744073709551615 to -1).
+            bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(INT32_MAX)
+                                               : v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX;
+            if (!fits) throw StepError("prefs: " + engine::quotedName(key) + ": " + engine::excerpt(v) + " does not fit 32 bits");
+            store.setInt(key, int32_t(v.get<long long>()));
         } else if (v.is_object() && v.size() == 1 && v.contains("float") && v["float"].is_number()) {
-            store.setFloat(key, v["float"].get<float>());
+            float f = 0;
+            try {
+                f = engine::detail::finiteFloat(v["float"], "a number");
+            } catch (const engine::DataError& e) {
+                throw StepError("prefs: " + engine::quotedName(key) + ": " + e.what());
+            }
+            store.setFloat(key, f);
         } else {
-            throw StepError("prefs: '" + key + "': expected a string, an integer or {\"float\": x}, got " + v.dump());
+            throw StepError("prefs: " + engine::quotedName(key) + ": expected a string, an integer or {\"float\": x}, got " +
+                            engine::excerpt(v));
         }
     }
+}
+
+ScenarioText readScenario(const std::string& text) {
+    ScenarioText s;
+    Json& doc = s.doc;
+    try {
+        doc = engine::parseJson(text);
+    } catch (const engine::DataError& e) {
+        throw StepError(e.what());
+    }
+    {
+        if (!doc.is_object()) throw StepError("a scenario is a JSON object {\"steps\": [...]}");
+        static const std::vector<std::string> topKeys = {"scene", "seed", "prefs", "steps"};
+        if (std::string bad = engine::unknownKey(doc, topKeys, "key"); !bad.empty()) throw StepError(bad);
+        if (!doc.contains("steps") || !doc["steps"].is_array()) throw StepError("a scenario needs \"steps\": [...]");
+        if (doc.contains("scene") && !doc["scene"].is_string())
+            throw StepError("\"scene\" must be a scene name or a path to a .json file");
+        if (doc.contains("seed") && !(doc["seed"].is_number_unsigned() && doc["seed"].get<uint64_t>() <= UINT32_MAX))
+            throw StepError("\"seed\" must be a whole number from 0 to 4294967295");
+        s.kinds = checkSteps(doc["steps"]);
+    }
+    return s;
 }
 
 int runScenario(Session& session, const std::string& file, std::ostream& out, std::ostream& err) {
@@ -96,26 +124,11 @@ int runScenario(Session& session, const std::string& file, std::ostream& out, st
     Json doc;
     std::vector<std::string> kinds;
     try {
-        try {
-            doc = Json::parse(engine::readTextFile(file));
-        } catch (const Json::parse_error& e) {
-            std::string what = e.what();
-            if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
-            throw StepError("bad JSON: " + what);
-        }
-        if (!doc.is_object()) throw StepError("a scenario is a JSON object {\"steps\": [...]}");
-        static const std::vector<std::string> topKeys = {"scene", "seed", "prefs", "steps"};
-        for (auto& [key, value] : doc.items())
-            if (!isComment(key) && std::find(topKeys.begin(), topKeys.end(), key) == topKeys.end())
-                throw StepError("unknown key '" + key + "'" + engine::didYouMean(key, topKeys));
-        if (!doc.contains("steps") || !doc["steps"].is_array()) throw StepError("a scenario needs \"steps\": [...]");
-        if (doc.contains("scene") && !doc["scene"].is_string())
-            throw StepError("\"scene\" must be a scene name or a path to a .json file");
-        if (doc.contains("seed") && !(doc["seed"].is_number_unsigned() && doc["seed"].get<uint64_t>() <= UINT32_MAX))
-            throw StepError("\"seed\" must be a whole number from 0 to 4294967295");
-        kinds = checkSteps(doc["steps"]);
+        ScenarioText s = readScenario(engine::readTextFile(file));
+        doc = std::move(s.doc);
+        kinds = std::move(s.kinds);
     } catch (const std::exception& e) {
-        err << label << ": " << e.what() << "\n";
+        err << engine::oneLine(label + ": " + e.what()) << "\n";
         return 1;
     }
 
@@ -129,7 +142,7 @@ int runScenario(Session& session, const std::string& file, std::ostream& out, st
             if (!session.loadScene(doc["scene"].get<std::string>(), dir, &error)) throw StepError("scene: " + error);
         }
     } catch (const std::exception& e) {
-        err << label << ": " << e.what() << "\n";
+        err << engine::oneLine(label + ": " + e.what()) << "\n";
         out << run.passed << " passed, " << run.failed << " failed\n";
         return 1;
     }
@@ -142,7 +155,7 @@ int runScenario(Session& session, const std::string& file, std::ostream& out, st
         try {
             table.at(kinds[i]).run(run, steps[i]);
         } catch (const std::exception& e) {
-            err << label << ": step " << i << " (" << kinds[i] << "): " << e.what() << "\n";
+            err << engine::oneLine(label + ": step " + std::to_string(i) + " (" + kinds[i] + "): " + e.what()) << "\n";
             out << run.passed << " passed, " << run.failed << " failed\n";
             return 1;
         }

@@ -56,6 +56,14 @@ void addScenarioStep(const std::string& key, StepKind kind);
 // inside "until" must be an expectation.
 std::string checkStep(const engine::Json& step, const std::string& where);
 
+// A scenario's text read and checked, before anything runs: the document and each step's kind.
+// Throws StepError (or DataError) naming what is wrong.
+struct ScenarioText {
+    engine::Json doc;
+    std::vector<std::string> kinds;
+};
+ScenarioText readScenario(const std::string& text);
+
 // Runs the scenario file; the process's exit status (0 when every expectation passed).
 int runScenario(Session& session, const std::string& file, std::ostream& out, std::ostream& err);
 

@@ -32,7 +32,7 @@ SceneObject* findObject(ScenarioRun& run, const std::string& path) {
 
 SceneObject& needObject(ScenarioRun& run, const std::string& path) {
     SceneObject* o = findObject(run, path);
-    if (!o) throw StepError("no object at '" + path + "'");
+    if (!o) throw StepError("no object at " + engine::quotedName(path));
     return *o;
 }
 
@@ -44,7 +44,7 @@ const engine::TypeInfo& needType(const std::string& type) {
     for (auto* x : registry.all()) names.push_back(x->name);
     names.push_back("Transform");
     names.push_back("Object");
-    throw StepError("unknown component type '" + type + "'" + engine::didYouMean(type, names));
+    throw StepError("unknown component type " + engine::quotedName(type) + engine::didYouMean(type, names));
 }
 
 engine::Component* findComponent(const SceneObject& o, const engine::TypeInfo& t) {
@@ -55,13 +55,13 @@ const engine::FieldInfo& needField(const engine::TypeInfo& t, const std::string&
     if (const engine::FieldInfo* f = t.field(field)) return *f;
     std::vector<std::string> names;
     for (auto& f : t.fields) names.push_back(f.name);
-    throw StepError(t.name + " has no field '" + field + "'" + engine::didYouMean(field, names));
+    throw StepError(t.name + " has no field " + engine::quotedName(field) + engine::didYouMean(field, names));
 }
 
 void checkPseudoField(const std::string& type, const std::string& field) {
     const auto& names = type == "Transform" ? kTransformFields : kObjectFields;
     if (std::find(names.begin(), names.end(), field) == names.end())
-        throw StepError(type + " has no field '" + field + "'" + engine::didYouMean(field, names));
+        throw StepError(type + " has no field " + engine::quotedName(field) + engine::didYouMean(field, names));
 }
 
 Json readPseudo(const SceneObject& o, const std::string& type, const std::string& field) {
@@ -115,7 +115,7 @@ void writePseudo(SceneObject& o, const std::string& type, const std::string& fie
     } else {
         int layer = 0;
         engine::FieldCodec<int>::read(layer, value, refs);
-        if (layer < 0 || layer > 31) throw StepError("layer " + value.dump() + " is not a layer (0 to 31)");
+        if (layer < 0 || layer > 31) throw StepError("layer " + engine::excerpt(value) + " is not a layer (0 to 31)");
         o.setLayer(layer);
     }
 }
@@ -267,7 +267,7 @@ Wanted wanted(const Json& step) {
         numeric = !w.value.empty();
         for (auto& x : w.value) numeric = numeric && x.is_number();
     }
-    if (!numeric) throw StepError("\"near\" needs a number or a list of numbers, got " + w.value.dump());
+    if (!numeric) throw StepError("\"near\" needs a number or a list of numbers, got " + engine::excerpt(w.value));
     w.tol = 0.001;
     if (step.contains("tol")) {
         if (!step["tol"].is_number() || step["tol"].get<double>() < 0) throw StepError("\"tol\" must be a number, 0 or more");
@@ -335,10 +335,10 @@ void stepCall(ScenarioRun& run, const Json& step) {
             std::string type = str(step, "component");
             if (type == "Transform" || type == "Object") throw StepError(type + " has no operations");
             engine::Component* c = findComponent(o, needType(type));
-            if (!c) throw StepError("object '" + o.path() + "' has no " + type);
+            if (!c) throw StepError("object " + engine::quotedName(o.path()) + " has no " + type);
             engine::callOperation(*c, op, arg, refs);
         } else if (engine::callOnObject(o, op, arg, refs) == 0) {
-            throw StepError("no component of object '" + o.path() + "' has an operation '" + op + "'");
+            throw StepError("no component of object " + engine::quotedName(o.path()) + " has an operation " + engine::quotedName(op));
         }
     } catch (const engine::DataError& e) {
         throw StepError(e.what());
@@ -356,12 +356,12 @@ void stepSet(ScenarioRun& run, const Json& step) {
         const engine::TypeInfo& info = needType(type);
         const engine::FieldInfo& f = needField(info, field);
         engine::Component* c = findComponent(o, info);
-        if (!c) throw StepError("object '" + o.path() + "' has no " + type);
+        if (!c) throw StepError("object " + engine::quotedName(o.path()) + " has no " + type);
         const Json& value = step["value"];
         if (auto used = f.clampToLimits(value)) {
             std::cerr << "scenario step " << run.step << " (set): warning: " << type << "." << field << ": "
-                      << value.dump()
-                      << " is outside its limit (" << f.limitText() << "); used " << used->dump() << "\n";
+                      << engine::excerpt(value)
+                      << " is outside its limit (" << f.limitText() << "); used " << engine::excerpt(*used) << "\n";
             f.set(*c, *used, engine::ContentRefs(run.world()));
         } else {
             f.set(*c, value, engine::ContentRefs(run.world()));
@@ -445,7 +445,7 @@ void stepExpectPref(ScenarioRun& run, const Json& step) {
         ok = it != store.values().end() && std::holds_alternative<float>(it->second) &&
              numbersEqual(store.getFloat(key), want["float"].get<double>(), tol, Compare::Plain);
     } else {
-        throw StepError("\"equals\" must be a string, an integer or {\"float\": x}, got " + want.dump());
+        throw StepError("\"equals\" must be a string, an integer or {\"float\": x}, got " + engine::excerpt(want));
     }
     run.expectation(ok, what, gotText());
 }

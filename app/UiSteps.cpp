@@ -23,12 +23,12 @@ engine::Vec2 readPoint(const Json& j, const char* what) {
 // The middle of an element on the screen, where a finger aiming at it lands.
 engine::Vec2 centreOf(ScenarioRun& run, const std::string& path) {
     SceneObject* o = run.world().findPath(path);
-    if (!o || o->isRemovalPending()) throw StepError("no object at '" + path + "'");
-    if (!o->activeInScene()) throw StepError("'" + path + "' is not active: nothing there to touch");
+    if (!o || o->isRemovalPending()) throw StepError("no object at " + engine::quotedName(path));
+    if (!o->activeInScene()) throw StepError(engine::quotedName(path) + " is not active: nothing there to touch");
     auto* rt = o->get<engine::RectTransform>();
-    if (!rt) throw StepError("'" + path + "' has no RectTransform: it is not an element of the interface");
+    if (!rt) throw StepError(engine::quotedName(path) + " has no RectTransform: it is not an element of the interface");
     engine::UiRect r = rt->screenRect();
-    if (r.size == engine::Vec2(0)) throw StepError("'" + path + "' is on no canvas, or has no size");
+    if (r.size == engine::Vec2(0)) throw StepError(engine::quotedName(path) + " is on no canvas, or has no size");
     return r.center();
 }
 
@@ -49,8 +49,7 @@ void stepInput(ScenarioRun& run, const Json& step) {
     if (runKeyboardInputStep(run, in)) return;
     engine::Input& input = engine::input(run.world());
     if (in.contains("touch")) {
-        for (auto& [k, v] : in.items())
-            if (k != "touch" && k != "at" && k != "phase") throw StepError("input: unknown field '" + k + "'");
+        if (std::string bad = engine::unknownKey(in, {"touch", "at", "phase"}); !bad.empty()) throw StepError("input: " + bad);
         if (!in["touch"].is_number_integer()) throw StepError("input: \"touch\" must be a finger id");
         int id = in["touch"].get<int>();
         engine::Vec2 at = readPoint(in.value("at", Json()), "at");
@@ -66,8 +65,7 @@ void stepInput(ScenarioRun& run, const Json& step) {
         return;
     }
     if (in.contains("drag")) {
-        for (auto& [k, v] : in.items())
-            if (k != "drag" && k != "on" && k != "frames") throw StepError("input: unknown field '" + k + "'");
+        if (std::string bad = engine::unknownKey(in, {"drag", "on", "frames"}); !bad.empty()) throw StepError("input: " + bad);
         engine::Vec2 d = readPoint(in["drag"], "drag");
         if (!in.contains("on") || !in["on"].is_string()) throw StepError("input: \"on\" must be the path of an element");
         int frames = 1;

@@ -61,13 +61,13 @@ std::shared_ptr<ItemScriptableObject> parseItemDefinition(const Json& j, const s
             else if (key == "itemPrefab") {
                 if (value.is_null()) continue;
                 if (!value.is_object() || !value.contains("template") || !value["template"].is_string() || value.size() != 1)
-                    throw DataError("expected {\"template\": \"templates/....json\"} or null, got " + value.dump());
+                    throw DataError("expected {\"template\": \"templates/....json\"} or null, got " + excerpt(value));
                 item->setItemPrefabFile(value["template"].get<std::string>(), resolveTemplate);
             } else {
                 throw DataError("unknown field" + didYouMean(key, known));
             }
         } catch (const DataError& e) {
-            throw DataError("field '" + key + "': " + e.what());
+            throw DataError("field " + quotedName(key) + ": " + e.what());
         }
     }
     return item;
@@ -78,9 +78,9 @@ namespace {
 std::shared_ptr<Asset> loadItemFile(const std::string& contentPath, const std::string& filePath) {
     Json j;
     try {
-        j = Json::parse(readTextFile(filePath));
-    } catch (const Json::parse_error& e) {
-        throw DataError("item " + displayPath(filePath) + ": bad JSON: " + e.what());
+        j = parseJson(readTextFile(filePath));
+    } catch (const DataError& e) {
+        throw DataError("item " + displayPath(filePath) + ": " + e.what());
     }
     try {
         auto item = parseItemDefinition(j, contentPath, [](const std::string& p) { return templateFile(p); });

@@ -2,6 +2,8 @@
 
 #include "mimic/MimicVectors.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -55,7 +57,7 @@ void CylinderMesh::build() {
     const int n = int(points.size());
     if (n < 2) return;
 
-    const int v = verticeCount;
+    const int v = std::min(verticeCount, kMaxVertices);
     angle = 360.0f / float(v);
     // resize() and clear() keep the capacity, so a warmed-up tube builds without allocating.
     m->vertices.resize(size_t(n - 1) * size_t(v) + 1);

@@ -19,7 +19,9 @@
 class CylinderMesh : public engine::Component {
 public:
     engine::Ref<engine::LineRenderer> myLine;
-    // Vertices per ring [Limit: >= 1]; a smaller value builds nothing.
+    // Vertices per ring [Limit: 1..kMaxVertices]; a smaller value builds nothing, a larger one
+    // builds kMaxVertices.
+    static constexpr int kMaxVertices = 256;
     int verticeCount = 8;
     // Degrees between neighbouring ring vertices, 360 / verticeCount, set at every build.
     float angle = 0;

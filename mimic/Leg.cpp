@@ -32,7 +32,7 @@ void Leg::Initialize(Vec3 foot, int resolution, float releaseDistance, float gro
 
     Random& rnd = world().random();
     // assign() keeps the capacity of a reused strand.
-    handles.assign(size_t(std::max(handlesCount, kNamedHandles)), Vec3(0));
+    handles.assign(size_t(std::clamp(handlesCount, kNamedHandles, kMaxHandles)), Vec3(0));
     handleOffsets.resize(kOffsets);
     for (Vec3& o : handleOffsets) {
         Vec3 direction = mv::onUnitSphere(rnd);
@@ -182,7 +182,7 @@ void Leg::step() {
 
     Sethandles();
     if (LineRenderer* line = legLine.get()) {
-        sampleInto(handles, legResolution, progression, scratch_, line->points);
+        sampleInto(handles, std::min(legResolution, kMaxLegResolution), progression, scratch_, line->points);
     }
 }
 

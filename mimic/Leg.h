@@ -22,9 +22,12 @@ public:
     bool isDeployed = false;
     engine::Vec3 footPosition{0};
     float maxLegDistance = 0;  // release distance from the mimic's legPlacerOrigin, units
-    int legResolution = 0;     // curve samples per unit of growth
+    // Counts from data are held to these, so a strand's arrays stay small whatever a scene says.
+    static constexpr int kMaxLegResolution = 1000;
+    static constexpr int kMaxHandles = 64;
+    int legResolution = 0;     // curve samples per unit of growth [Limit: 0..kMaxLegResolution]
     engine::Ref<engine::LineRenderer> legLine;
-    int handlesCount = 8;
+    int handlesCount = 8;  // [Limit: 8..kMaxHandles]
     float legMinHeight = 0, legMaxHeight = 0;  // the knee's height above the body, units
     float legHeight = 0;
     std::vector<engine::Vec3> handles;

@@ -5,6 +5,8 @@
 #include "mimic/MimicVectors.h"
 #include "platform/core/World.h"
 
+#include <algorithm>
+
 using namespace engine;
 namespace mv = mimic_vectors;
 
@@ -17,6 +19,9 @@ void Mimic::ResetMimic() {
     for (Leg* leg : world().findComponents<Leg>()) world().remove(&leg->object());
     legCount = 0;
     deployedLegs = 0;
+    numberOfLegs = std::clamp(numberOfLegs, 0, kMaxGroups);
+    partsPerLeg = std::clamp(partsPerLeg, 0, kMaxPartsPerLeg);
+    minimumAnchoredLegs = std::clamp(minimumAnchoredLegs, 0, kMaxGroups);
     maxLegs = numberOfLegs * partsPerLeg;
     Vec2 c = mv::insideUnitCircle(world().random());
     velocity = Vec3(c.x, 0, c.y);

@@ -14,12 +14,14 @@ class Mimic : public engine::Component {
 public:
     // An object with Leg, LineRenderer, ProceduralMesh, MeshRenderer and CylinderMesh.
     engine::TemplateRef legPrefab;
-    int numberOfLegs = 5;  // groups
-    int partsPerLeg = 4;   // strands per group
+    // Held to these at reset, so that the products below fit and the strands stay countable.
+    static constexpr int kMaxGroups = 64, kMaxPartsPerLeg = 32;
+    int numberOfLegs = 5;  // groups [Limit: 0..kMaxGroups]
+    int partsPerLeg = 4;   // strands per group [Limit: 0..kMaxPartsPerLeg]
     int maxLegs = 0;       // numberOfLegs × partsPerLeg, set at reset
     int legCount = 0;      // strands alive, kept by the strands
     int deployedLegs = 0;  // strands grown past 0.9, kept by the strands
-    int minimumAnchoredLegs = 2;
+    int minimumAnchoredLegs = 2;  // [Limit: 0..kMaxGroups]
     int minimumAnchoredParts = 0;  // partsPerLeg × minimumAnchoredLegs, set at reset
     float minLegLifetime = 5, maxLegLifetime = 15;  // seconds
     engine::Vec3 legPlacerOrigin{0};

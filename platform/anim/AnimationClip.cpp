@@ -4,6 +4,8 @@
 #include "platform/ui/Graphic.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -26,8 +28,14 @@ constexpr PropertyName kProperties[] = {
 
 std::vector<std::string> names(std::initializer_list<const char*> list) { return {list.begin(), list.end()}; }
 
+// A time or length in seconds: a finite number, 0 or more.
+bool isSeconds(const Json& j) {
+    return j.is_number() && std::isfinite(j.get<double>()) && j.get<double>() >= 0 &&
+           j.get<double>() <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 void checkKeys(const Json& j, const std::vector<std::string>& allowed, const std::string& where) {
-    checkKnownKeys(j, allowed, where);
+    checkKnownKeys(j, allowed, where + ": ");
 }
 
 Vec4 readValue(const Json& v, const PropertyName& p, const std::string& where) {
@@ -82,7 +90,7 @@ AnimationClip::Curve readCurve(const Json& c, const std::string& where) {
         known.push_back(k.name);
         if (prop == k.name) p = &k;
     }
-    if (!p) throw DataError(where + ": unknown property '" + prop + "'" + didYouMean(prop, known));
+    if (!p) throw DataError(where + ": unknown property " + quotedName(prop) + didYouMean(prop, known));
     curve.property = p->property;
     curve.interpolation = p->property == AnimationClip::Property::Active ? AnimationClip::Interpolation::Step
                                                                            : AnimationClip::Interpolation::Linear;
@@ -102,10 +110,10 @@ AnimationClip::Curve readCurve(const Json& c, const std::string& where) {
         const Json& k = c["keys"][i];
         std::string kw = where + ": key " + std::to_string(i);
         if (!k.is_array() || k.size() != 2 || !k[0].is_number())
-            throw DataError(kw + ": expected [time, value], got " + k.dump());
+            throw DataError(kw + ": expected [time, value], got " + excerpt(k));
+        if (!isSeconds(k[0])) throw DataError(kw + ": time " + excerpt(k[0]) + " must be a finite number of seconds, 0 or more");
         float t = k[0].get<float>();
-        if (t < 0) throw DataError(kw + ": time " + k[0].dump() + " is before the clip's start");
-        if (t <= last) throw DataError(kw + ": times must increase (" + k[0].dump() + " after " + std::to_string(last) + ")");
+        if (t <= last) throw DataError(kw + ": times must increase (" + excerpt(k[0]) + " after " + std::to_string(last) + ")");
         last = t;
         curve.keys.push_back({t, readValue(k[1], *p, kw)});
     }
@@ -125,13 +133,13 @@ std::mutex& clipCacheMutex() {
 
 Json readJsonFile(const std::string& filePath, const std::string& contentPath) {
     std::ifstream in(filePath, std::ios::binary);
-    if (!in) throw DataError(contentPath + ": cannot open " + filePath);
+    if (!in) throw DataError(oneLine(contentPath, 120) + ": cannot open " + oneLine(filePath, 120));
     std::stringstream ss;
     ss << in.rdbuf();
     try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        throw DataError(contentPath + ": not valid JSON: " + e.what());
+        return parseJson(ss.str());
+    } catch (const DataError& e) {
+        throw DataError(oneLine(contentPath, 120) + ": " + e.what());
     }
 }
 
@@ -218,7 +226,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& j, const std:
             std::string ew = where + ": event " + std::to_string(i);
             if (!e.is_object()) throw DataError(ew + ": expected {\"time\", \"op\", \"arg\"}");
             checkKeys(e, names({"time", "op", "arg"}), ew);
-            if (!e.contains("time") || !e["time"].is_number() || e["time"].get<float>() < 0)
+            if (!e.contains("time") || !isSeconds(e["time"]))
                 throw DataError(ew + ": \"time\" must be a number of seconds, 0 or more");
             if (!e.contains("op") || !e["op"].is_string() || e["op"].get<std::string>().empty())
                 throw DataError(ew + ": \"op\" must name an operation");
@@ -231,11 +239,11 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& j, const std:
     }
     clip->length = end;
     if (j.contains("length")) {
-        if (!j["length"].is_number() || j["length"].get<float>() < 0)
+        if (!isSeconds(j["length"]))
             throw DataError(where + ": \"length\" must be a number of seconds, 0 or more");
         float l = j["length"].get<float>();
         if (l < end)
-            throw DataError(where + ": \"length\" " + j["length"].dump() + " is shorter than its last key or event (" +
+            throw DataError(where + ": \"length\" " + excerpt(j["length"]) + " is shorter than its last key or event (" +
                             std::to_string(end) + ")");
         clip->length = l;
     }
@@ -248,7 +256,8 @@ std::shared_ptr<const AnimationClip> AnimationClip::load(const std::string& cont
         std::lock_guard lock(clipCacheMutex());
         if (auto hit = clipCache()[file].lock()) return hit;
     }
-    auto clip = fromJson(readJsonFile(file, contentPath), contentPath);
+    // The path names the clip in every message; it comes from data, so it is escaped once here.
+    auto clip = fromJson(readJsonFile(file, contentPath), oneLine(contentPath, 120));
     clip->path = contentPath;
     if (clip->name.empty()) {
         std::string stem = contentPath.substr(contentPath.find_last_of('/') + 1);

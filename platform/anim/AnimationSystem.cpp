@@ -32,7 +32,7 @@ void AnimationSystem::fire(SceneObject& animated, const AnimationClip& clip, con
     std::string problem;
     try {
         if (callOnObject(animated, event.op, event.arg, WorldRefs(animated.world())) == 0)
-            problem = "no component of '" + animated.path() + "' has the operation '" + event.op + "'";
+            problem = "no component of " + quotedName(animated.path()) + " has the operation " + quotedName(event.op);
     } catch (const std::exception& e) {
         problem = e.what();
     }
@@ -40,8 +40,12 @@ void AnimationSystem::fire(SceneObject& animated, const AnimationClip& clip, con
     static std::set<std::string> reported;
     std::string key = clip.path + "|" + clip.name + "|" + std::to_string(event.time) + "|" + event.op;
     if (!reported.insert(key).second) return;
-    std::fprintf(stderr, "clip %s: event '%s' at %g s: %s\n", clip.path.empty() ? clip.name.c_str() : clip.path.c_str(),
-                 event.op.c_str(), double(event.time), problem.c_str());
+    char at[32];
+    std::snprintf(at, sizeof at, "%g", double(event.time));
+    std::fprintf(stderr, "%s\n",
+                 oneLine("clip " + (clip.path.empty() ? clip.name : clip.path) + ": event " + quotedName(event.op) + " at " +
+                         at + " s: " + problem)
+                     .c_str());
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 void checkKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& where) {
-    checkKnownKeys(j, std::vector<std::string>(allowed.begin(), allowed.end()), where);
+    checkKnownKeys(j, std::vector<std::string>(allowed.begin(), allowed.end()), where + ": ");
 }
 
 std::string stringField(const Json& j, const char* key, const std::string& where) {
@@ -54,7 +54,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
             Parameter param;
             param.name = stringField(p, "name", pw);
             std::string type = stringField(p, "type", pw);
-            if (c->parameter(param.name)) throw DataError(pw + ": parameter '" + param.name + "' is declared twice");
+            if (c->parameter(param.name)) throw DataError(pw + ": parameter " + quotedName(param.name) + " is declared twice");
             if (type == "bool") {
                 param.kind = AnimatorParamKind::Bool;
                 if (p.contains("default")) {
@@ -71,7 +71,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
                 param.kind = AnimatorParamKind::Trigger;
                 if (p.contains("default")) throw DataError(pw + ": a trigger has no default");
             } else {
-                throw DataError(pw + ": \"type\" must be \"bool\", \"float\" or \"trigger\", got \"" + type + "\"");
+                throw DataError(pw + ": \"type\" must be \"bool\", \"float\" or \"trigger\", got " + quotedName(type));
             }
             c->parameters.push_back(std::move(param));
         }
@@ -86,7 +86,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
         checkKeys(s, {"name", "clip", "loop", "speed"}, sw);
         State st;
         st.name = stringField(s, "name", sw);
-        sw = where + ": state '" + st.name + "'";
+        sw = where + ": state " + quotedName(st.name);
         if (c->stateIndex(st.name) >= 0) throw DataError(sw + ": declared twice");
         if (s.contains("clip") && !s["clip"].is_null()) {
             const Json& clip = s["clip"];
@@ -126,7 +126,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
         if (c->defaultState < 0) {
             std::vector<std::string> known;
             for (auto& s : c->states) known.push_back(s.name);
-            throw DataError(where + ": \"defaultState\": no state '" + name + "'" + didYouMean(name, known));
+            throw DataError(where + ": \"defaultState\": no state " + quotedName(name) + didYouMean(name, known));
         }
     }
 
@@ -137,7 +137,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
         if (i < 0) {
             std::vector<std::string> known;
             for (auto& s : c->states) known.push_back(s.name);
-            throw DataError(tw + ": \"" + key + "\": no state '" + name + "'" + didYouMean(name, known));
+            throw DataError(tw + ": \"" + key + "\": no state " + quotedName(name) + didYouMean(name, known));
         }
         return i;
     };
@@ -175,10 +175,10 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
                     if (!p) {
                         std::vector<std::string> known;
                         for (auto& x : c->parameters) known.push_back(x.name);
-                        throw DataError(cw + ": no parameter '" + cond.param + "'" + didYouMean(cond.param, known));
+                        throw DataError(cw + ": no parameter " + quotedName(cond.param) + didYouMean(cond.param, known));
                     }
                     if (cj.contains("mode")) {
-                        std::string m = cj["mode"].is_string() ? cj["mode"].get<std::string>() : cj["mode"].dump();
+                        std::string m = cj["mode"].is_string() ? cj["mode"].get<std::string>() : excerpt(cj["mode"]);
                         bool found = false;
                         for (auto& mn : kModes)
                             if (m == mn.name) {
@@ -193,7 +193,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
                     bool floatMode = cond.mode != Mode::If && cond.mode != Mode::IfNot;
                     if (floatMode != (p->kind == AnimatorParamKind::Float))
                         throw DataError(cw + ": mode '" + std::string(kModes[int(cond.mode)].name) +
-                                        "' does not fit the parameter '" + cond.param + "'" +
+                                        "' does not fit the parameter " + quotedName(cond.param) +
                                         (floatMode ? " (not a float)" : " (a float: use greater, less, equals or notEqual)"));
                     if (p->kind == AnimatorParamKind::Trigger && cond.mode == Mode::IfNot)
                         throw DataError(cw + ": a trigger can only be tested with \"if\"");

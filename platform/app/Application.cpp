@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/PlayerAction.h"
 #include "platform/reflect/Registry.h"
 #include "platform/scene/Content.h"
 #include "platform/scene/SceneManager.h"
@@ -8,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 
 extern char** environ;
@@ -60,16 +62,23 @@ const std::map<std::string, std::string>& Application::pages() {
     pagesRead_ = true;
     const std::string where = "settings/pages.json";
     try {
-        Json j = Json::parse(readTextFile(contentFile(where)));
+        Json j = parseJson(readTextFile(contentFile(where)));
         if (!j.is_object()) throw DataError("expected an object of page names and addresses");
+        // A bad entry is reported and skipped; the pages after it still open.
         for (auto& [name, url] : j.items()) {
-            if (!url.is_string()) throw DataError("page '" + name + "': the address must be a string");
-            if (!acceptableAddress(url.get<std::string>()))
-                throw DataError("page '" + name + "': only plain http:// and https:// addresses are accepted");
-            pages_[name] = url.get<std::string>();
+            if (name.rfind("//", 0) == 0) continue;
+            if (!url.is_string())
+                std::fprintf(stderr, "%s\n", oneLine(where + ": page " + quotedName(name) + ": the address must be a string").c_str());
+            else if (!acceptableAddress(url.get<std::string>()))
+                std::fprintf(stderr, "%s\n",
+                             oneLine(where + ": page " + quotedName(name) +
+                                     ": only plain http:// and https:// addresses are accepted")
+                                 .c_str());
+            else
+                pages_[name] = url.get<std::string>();
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", where.c_str(), e.what());
+        std::fprintf(stderr, "%s\n", oneLine(where + ": " + e.what()).c_str());
     }
     return pages_;
 }
@@ -80,11 +89,21 @@ bool Application::openPage(const std::string& name) {
     if (it == p.end()) {
         std::vector<std::string> names;
         for (auto& [n, u] : p) names.push_back(n);
-        std::fprintf(stderr, "no page '%s' in settings/pages.json%s\n", name.c_str(), didYouMean(name, names).c_str());
+        std::fprintf(stderr, "no page %s in settings/pages.json%s\n", quotedName(name).c_str(), didYouMean(name, names).c_str());
         return false;
     }
     const std::string& url = it->second;
     if (!acceptableAddress(url)) return false;
+    // A browser window is the player's to ask for: never from data on its own, and a burst of taps
+    // (or a looping animation) cannot open a stack of them.
+    if (!PlayerAction::inProgress()) {
+        std::fprintf(stderr, "page %s: not opened, pages open only when the player taps for one\n", quotedName(name).c_str());
+        return false;
+    }
+    // The frame clock's real time, so a paused game still counts and a scripted run counts its frames.
+    const double now = world_.time().realTime;
+    if (lastOpened_ && now - *lastOpened_ < 1.0) return false;
+    lastOpened_ = now;
     opened_.push_back(url);
     if (headless) return true;
     // No shell: the address reaches the launcher as one argument and is never parsed as a command.
@@ -92,7 +111,7 @@ bool Application::openPage(const std::string& name) {
     char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        std::fprintf(stderr, "could not start xdg-open for page '%s'\n", name.c_str());
+        std::fprintf(stderr, "could not start xdg-open for page %s\n", quotedName(name).c_str());
         return false;
     }
     children_.push_back(int(pid));

@@ -10,6 +10,8 @@
 #include "platform/core/World.h"
 
 #include <array>
+#include <chrono>
+#include <optional>
 #include <functional>
 #include <map>
 #include <string>
@@ -49,8 +51,9 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // Opens the page of that name from the pages file; false when there is no such page or its
-    // address is refused.
+    // Opens the page of that name from the pages file; false when there is no such page, its
+    // address is refused, the call does not come from the player's tap (see PlayerAction), or a
+    // page was opened less than a second ago.
     bool openPage(const std::string& name);
     // Requests seen so far (the addresses, in order), whether or not a browser started.
     const std::vector<std::string>& openedPages() const { return opened_; }
@@ -78,6 +81,7 @@ private:
     std::vector<std::string> opened_;
     std::map<std::string, std::string> pages_;
     bool pagesRead_ = false;
+    std::optional<double> lastOpened_;  // real time of the last page opened
     std::vector<int> children_;
 };
 

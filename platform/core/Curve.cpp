@@ -50,7 +50,7 @@ void FieldCodec<Curve>::read(Curve& c, const Json& j, const RefResolver&) {
     if (!j.is_object() || !j.contains("keys"))
         throw DataError("expected a curve {\"keys\": [[time, value, inTangent, outTangent], ...]}, got " + jsonKind(j));
     for (auto& [key, value] : j.items())
-        if (key != "keys") throw DataError("curve: unknown entry '" + key + "' (only \"keys\")");
+        if (key != "keys") throw DataError("curve: unknown entry " + quotedName(key) + " (only \"keys\")");
     const Json& keys = j["keys"];
     if (!keys.is_array()) throw DataError("curve: \"keys\" must be a list, got " + jsonKind(keys));
     std::vector<Keyframe> out;
@@ -58,11 +58,14 @@ void FieldCodec<Curve>::read(Curve& c, const Json& j, const RefResolver&) {
         const Json& k = keys[i];
         if (!k.is_array() || (k.size() != 2 && k.size() != 4))
             throw DataError("curve key " + std::to_string(i) + ": expected [time, value] or [time, value, in, out], got " +
-                            k.dump());
+                            excerpt(k));
         float v[4] = {0, 0, 0, 0};
         for (size_t n = 0; n < k.size(); ++n) {
-            if (!k[n].is_number()) throw DataError("curve key " + std::to_string(i) + ": expected numbers, got " + k.dump());
-            v[n] = k[n].get<float>();
+            try {
+                v[n] = detail::finiteFloat(k[n], "numbers");
+            } catch (const DataError& e) {
+                throw DataError("curve key " + std::to_string(i) + ": " + e.what());
+            }
         }
         out.push_back({v[0], v[1], v[2], v[3]});
     }

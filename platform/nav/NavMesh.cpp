@@ -18,13 +18,13 @@ std::string NavBakeSettings::check() const {
         std::snprintf(value, sizeof value, "%g", double(v));
         return std::string("NavSettings ") + name + " is " + value + "; it must be " + limit;
     };
-    if (!(agentRadius > 0)) return bad("agentRadius", agentRadius, "above 0");
-    if (!(agentHeight > 0)) return bad("agentHeight", agentHeight, "above 0");
-    if (!(maxClimb >= 0)) return bad("maxClimb", maxClimb, "0 or more");
+    if (!(agentRadius > 0 && agentRadius <= 50)) return bad("agentRadius", agentRadius, "above 0 and at most 50");
+    if (!(agentHeight > 0 && agentHeight <= 50)) return bad("agentHeight", agentHeight, "above 0 and at most 50");
+    if (!(maxClimb >= 0 && maxClimb <= 50)) return bad("maxClimb", maxClimb, "between 0 and 50");
     if (!(maxSlope >= 0 && maxSlope <= 90)) return bad("maxSlope", maxSlope, "between 0 and 90 degrees");
-    if (!(cellSize > 0)) return bad("cellSize", cellSize, "above 0");
-    if (!(cellHeight > 0)) return bad("cellHeight", cellHeight, "above 0");
-    if (!(minRegionArea >= 0)) return bad("minRegionArea", minRegionArea, "0 or more");
+    if (!(cellSize >= 0.01f && cellSize <= 10)) return bad("cellSize", cellSize, "between 0.01 and 10");
+    if (!(cellHeight >= 0.01f && cellHeight <= 10)) return bad("cellHeight", cellHeight, "between 0.01 and 10");
+    if (!(minRegionArea >= 0 && minRegionArea <= 10000)) return bad("minRegionArea", minRegionArea, "between 0 and 10000");
     return {};
 }
 
@@ -144,6 +144,17 @@ NavBakeReport NavMesh::bake(const NavGeometry& geometry, const NavBakeSettings& 
         if (i < 0 || size_t(i) >= geometry.vertices.size())
             return finish("triangle index " + std::to_string(i) + " is outside the " +
                           std::to_string(geometry.vertices.size()) + " vertices");
+
+    // A collider scaled or placed beyond the float range would spoil the whole grid.
+    for (const Vec3& v : geometry.vertices)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || std::fabs(v.x) > 1e6f ||
+            std::fabs(v.y) > 1e6f || std::fabs(v.z) > 1e6f)
+            return finish("a static collider lies beyond 1000000 units from the origin");
+    for (size_t i = 0; i < links.size(); ++i)
+        for (Vec3 v : {links[i].start, links[i].end})
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || std::fabs(v.x) > 1e6f ||
+                std::fabs(v.y) > 1e6f || std::fabs(v.z) > 1e6f || !std::isfinite(links[i].radius))
+                return finish("off-mesh link " + std::to_string(i) + " has an end beyond 1000000 units from the origin");
 
     const float* verts = &geometry.vertices[0].x;
     const int nverts = int(geometry.vertices.size());

@@ -13,13 +13,15 @@ namespace engine {
 
 // The agent size and the voxel grid of a bake. Lengths in world units, angles in degrees.
 struct NavBakeSettings {
-    float agentRadius = 0.4f;   // eroded from walls and edges [Limit: > 0]
-    float agentHeight = 1.8f;   // clearance an agent needs under a ceiling [Limit: > 0]
-    float maxClimb = 0.4f;      // highest step walked up or down without a link [Limit: >= 0]
+    // The upper limits keep every count of cells the bake derives (a height over the cell height,
+    // an area over the cell area) well inside an int.
+    float agentRadius = 0.4f;   // eroded from walls and edges [Limit: > 0, <= 50]
+    float agentHeight = 1.8f;   // clearance an agent needs under a ceiling [Limit: > 0, <= 50]
+    float maxClimb = 0.4f;      // highest step walked up or down without a link [Limit: 0..50]
     float maxSlope = 45.0f;     // steepest walkable surface [Limit: 0..90]
-    float cellSize = 0.15f;     // horizontal voxel size; about a third of the radius [Limit: > 0]
-    float cellHeight = 0.1f;    // vertical voxel size [Limit: > 0]
-    // Islands smaller than this (square units) are dropped: tops of furniture, slivers.
+    float cellSize = 0.15f;     // horizontal voxel size; about a third of the radius [Limit: 0.01..10]
+    float cellHeight = 0.1f;    // vertical voxel size [Limit: 0.01..10]
+    // Islands smaller than this (square units) are dropped: tops of furniture, slivers. [Limit: 0..10000]
     float minRegionArea = 0.5f;
 
     // "" when usable, else what is wrong and what to set.

@@ -23,8 +23,10 @@ uint32_t walkableMask(const World& world) {
     for (const std::string& name : s->walkableLayers) {
         int layer = physics::layerIndex(name);
         if (layer < 0)
-            std::fprintf(stderr, "navigation: %s: NavSettings walkableLayers: no layer '%s' in content/layers.json\n",
-                         s->object().path().c_str(), name.c_str());
+            std::fprintf(stderr, "%s\n",
+                         oneLine("navigation: " + s->object().path() + ": NavSettings walkableLayers: no layer " +
+                                 quotedName(name) + " in content/layers.json")
+                             .c_str());
         else
             mask |= 1u << layer;
     }

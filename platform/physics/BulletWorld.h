@@ -75,12 +75,19 @@ struct ColliderRecord {
     bool isTrigger() const { return key.trigger; }
 };
 
+// Bullet frees the predictive-contact manifolds of bodies with continuous collision detection at
+// the start of the next step and never in its destructor, so the last step's leaked at exit.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    ~DynamicsWorld() override { releasePredictiveContacts(); }
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<ColliderRecord>> records;
     std::map<PhysicsBody*, std::unique_ptr<BodyRecord>> bodies;

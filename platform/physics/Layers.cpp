@@ -26,8 +26,8 @@ int LayerTable::index(std::string_view name) const {
 LayerTable LayerTable::parse(const std::string& text) {
     Json j;
     try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+        j = parseJson(text);
+    } catch (const DataError& e) {
         throw DataError(std::string("not valid JSON: ") + e.what());
     }
     if (!j.is_object()) throw DataError("expected an object with \"layers\"");
@@ -73,7 +73,7 @@ const LayerTable& layers() {
         try {
             return LayerTable::parse(readTextFile(file));
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s: %s; using the default layers\n", displayPath(file).c_str(), e.what());
+            std::fprintf(stderr, "%s\n", oneLine(displayPath(file) + ": " + e.what() + "; using the default layers").c_str());
             return LayerTable::defaults();
         }
     }();

@@ -57,7 +57,7 @@ private:
 
 // A store that lives only as long as the process: tests, headless runs, and the fallback when the
 // file cannot be used.
-class MemoryPrefs final : public Prefs {
+class MemoryPrefs : public Prefs {
 public:
     using Prefs::Prefs;
     void commit() override { dirtyKeys.clear(); }
@@ -80,6 +80,7 @@ private:
     std::unique_ptr<Connection> connection;
     bool failing = false;           // the last commit could not write
     uint64_t attemptedChange = 0;   // changeCount at the last attempt
+    int framesSinceAttempt = 0;     // commits skipped since the last failed attempt
 
     friend std::unique_ptr<Prefs> openPrefs(const std::string& path, std::string* problem);
 };

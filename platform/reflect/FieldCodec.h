@@ -37,21 +37,46 @@ struct FieldCodec<bool> {
     }
 };
 
+namespace detail {
+// A number from data: finite and within the type's range ("1e39" would become a float's infinity).
+template <class F = float>
+F finiteFloat(const Json& j, const char* what) {
+    if (!j.is_number()) throw DataError(std::string("expected ") + what + ", got " + jsonKind(j));
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<F>::max()))
+        throw DataError("number " + excerpt(j) + " is too large");
+    return static_cast<F>(d);
+}
+}  // namespace detail
+
 template <class I>
 struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static std::string typeName() { return "int"; }
     static Json write(I v) { return v; }
     static void read(I& v, const Json& j, const RefResolver&) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
+        using L = std::numeric_limits<I>;
+        auto outOfRange = [&] {
+            return DataError("integer " + excerpt(j) + " is out of range (" + std::to_string(L::min()) + " to " +
+                             std::to_string(L::max()) + ")");
+        };
+        // Unsigned first: 18446744073709551615 read as a signed number would wrap to -1.
+        if (j.is_number_unsigned()) {
+            auto x = j.get<unsigned long long>();
+            if (x > static_cast<unsigned long long>(L::max())) throw outOfRange();
+            v = I(x);
+            return;
+        }
+        if (j.is_number_integer()) {
             auto x = j.get<long long>();
-            if (x < (long long)std::numeric_limits<I>::min() || x > (long long)std::numeric_limits<I>::max())
-                throw DataError("integer " + j.dump() + " is out of range");
+            if (x < (long long)L::min() || (x > 0 && static_cast<unsigned long long>(x) > static_cast<unsigned long long>(L::max())))
+                throw outOfRange();
             v = I(x);
             return;
         }
         if (j.is_number_float()) {
             double d = j.get<double>();
-            if (d == std::floor(d) && std::fabs(d) < 2e9) {
+            if (std::isfinite(d) && d == std::floor(d)) {
+                if (d < static_cast<double>(L::min()) || d > static_cast<double>(L::max())) throw outOfRange();
                 v = I(d);
                 return;
             }
@@ -64,10 +89,7 @@ template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static std::string typeName() { return "float"; }
     static Json write(F v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
-    static void read(F& v, const Json& j, const RefResolver&) {
-        if (!j.is_number()) throw DataError("expected a number, got " + jsonKind(j));
-        v = j.get<F>();
-    }
+    static void read(F& v, const Json& j, const RefResolver&) { v = detail::finiteFloat<F>(j, "a number"); }
 };
 
 template <>
@@ -84,10 +106,7 @@ namespace detail {
 template <int N>
 void readFloats(float* out, const Json& j, const char* what) {
     if (!j.is_array() || j.size() != N) throw DataError(std::string("expected ") + what + ", got " + jsonKind(j));
-    for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) throw DataError(std::string("expected ") + what + ", got " + j.dump());
-        out[i] = j[i].get<float>();
-    }
+    for (int i = 0; i < N; ++i) out[i] = finiteFloat(j[i], what);
 }
 }  // namespace detail
 
@@ -132,14 +151,11 @@ struct FieldCodec<Color> {
         if (j.is_string() && parseColor(j.get<std::string>(), c)) return;
         if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
             float v[4] = {1, 1, 1, 1};
-            for (size_t i = 0; i < j.size(); ++i) {
-                if (!j[i].is_number()) throw DataError("expected a colour, got " + j.dump());
-                v[i] = j[i].get<float>();
-            }
+            for (size_t i = 0; i < j.size(); ++i) v[i] = detail::finiteFloat(j[i], "a colour");
             c = {v[0], v[1], v[2], v[3]};
             return;
         }
-        throw DataError("expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]), got " + j.dump());
+        throw DataError("expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]), got " + excerpt(j));
     }
 };
 
@@ -189,7 +205,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     return;
                 }
         }
-        throw DataError("expected one of " + typeName() + ", got " + j.dump());
+        throw DataError("expected one of " + typeName() + ", got " + excerpt(j));
     }
 };
 

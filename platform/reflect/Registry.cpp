@@ -154,8 +154,14 @@ static size_t editDistance(std::string_view a, std::string_view b) {
 
 std::string closestName(std::string_view wrong, const std::vector<std::string>& candidates) {
     std::string best;
+    // No name of ours is this long; a longer one is not a slip of the finger, and comparing it
+    // would cost its length times every candidate's.
+    if (wrong.size() > 64) return best;
     size_t bestDist = std::max<size_t>(2, wrong.size() / 3) + 1;
     for (auto& c : candidates) {
+        // The distance is at least the difference in length.
+        size_t gap = c.size() > wrong.size() ? c.size() - wrong.size() : wrong.size() - c.size();
+        if (gap >= bestDist) continue;
         size_t d = editDistance(wrong, c);
         if (d < bestDist) {
             bestDist = d;
@@ -167,15 +173,12 @@ std::string closestName(std::string_view wrong, const std::vector<std::string>& 
 
 std::string didYouMean(std::string_view wrong, const std::vector<std::string>& candidates) {
     std::string c = closestName(wrong, candidates);
-    return c.empty() ? "" : " (did you mean '" + c + "'?)";
+    return c.empty() ? "" : " (did you mean " + quotedName(c) + "?)";
 }
 
-void checkKnownKeys(const Json& object, const std::vector<std::string>& allowed, const std::string& where) {
-    for (auto& [k, v] : object.items()) {
-        if (k.rfind("//", 0) == 0) continue;
-        if (std::find(allowed.begin(), allowed.end(), k) == allowed.end())
-            throw DataError(where + ": unknown field '" + k + "'" + didYouMean(k, allowed));
-    }
+void checkKnownKeys(const Json& object, const std::vector<std::string>& allowed, const std::string& where,
+                    std::string_view noun) {
+    if (std::string bad = unknownKey(object, allowed, noun); !bad.empty()) throw DataError(where + bad);
 }
 
 void callOperation(Component& c, std::string_view op, const Json& arg, const RefResolver& refs) {
@@ -185,7 +188,7 @@ void callOperation(Component& c, std::string_view op, const Json& arg, const Ref
     if (!o) {
         std::vector<std::string> names;
         for (auto& x : t->ops) names.push_back(x.name);
-        throw DataError(t->name + " has no operation '" + std::string(op) + "'" + didYouMean(op, names));
+        throw DataError(t->name + " has no operation " + quotedName(op) + didYouMean(op, names));
     }
     try {
         o->call(c, arg, refs);
@@ -222,15 +225,15 @@ bool invokeByName(Component& c, const std::string& op, float delaySeconds) {
 }
 
 TemplateRef WorldRefs::templateFile(const std::string& path) const {
-    throw DataError("templates cannot be named here ('" + path + "')");
+    throw DataError("templates cannot be named here (" + quotedName(path) + ")");
 }
 
 TemplateRef WorldRefs::templateOf(SceneObject& object) const {
-    throw DataError("objects cannot be used as templates here ('" + object.path() + "')");
+    throw DataError("objects cannot be used as templates here (" + quotedName(object.path()) + ")");
 }
 
 std::shared_ptr<const Asset> WorldRefs::asset(const std::string& path, const std::string&) const {
-    throw DataError("assets cannot be named here ('" + path + "')");
+    throw DataError("assets cannot be named here (" + quotedName(path) + ")");
 }
 
 // --- codecs --------------------------------------------------------------------------------
@@ -238,11 +241,11 @@ std::shared_ptr<const Asset> WorldRefs::asset(const std::string& path, const std
 std::string jsonKind(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean (" + j.dump() + ")";
-        case Json::value_t::string: return "a string (" + j.dump() + ")";
+        case Json::value_t::boolean: return "a boolean (" + excerpt(j) + ")";
+        case Json::value_t::string: return "a string (" + excerpt(j) + ")";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer (" + j.dump() + ")";
-        case Json::value_t::number_float: return "a number (" + j.dump() + ")";
+        case Json::value_t::number_unsigned: return "an integer (" + excerpt(j) + ")";
+        case Json::value_t::number_float: return "a number (" + excerpt(j) + ")";
         case Json::value_t::array: return "a list";
         case Json::value_t::object: return "an object";
         default: return "a value of another kind";
@@ -266,7 +269,7 @@ void FieldCodec<Ref<SceneObject>>::read(Ref<SceneObject>& v, const Json& j, cons
     }
     std::string path = refPath(j);
     SceneObject* o = r.object(path);
-    if (!o) throw DataError("reference to nothing: no object at '" + path + "'");
+    if (!o) throw DataError("reference to nothing: no object at " + quotedName(path));
     v = o;
 }
 
@@ -285,15 +288,15 @@ Component* findComponentForRef(SceneObject& o, const Json& j, const std::type_in
     if (j.contains("component")) {
         if (!j["component"].is_string()) throw DataError("\"component\" must be a type name");
         typeName = j["component"].get<std::string>();
-        if (!Registry::instance().find(typeName)) throw DataError("unknown component type '" + typeName + "'");
+        if (!Registry::instance().find(typeName)) throw DataError("unknown component type " + quotedName(typeName));
     }
     for (auto& c : o.components()) {
         if (!matches(c.get())) continue;
         if (!typeName.empty() && c->typeName() != typeName) continue;
         return c.get();
     }
-    throw DataError("reference to nothing: object '" + o.path() + "' has no " +
-                    (typeName.empty() ? componentTypeLabel(wanted) : typeName));
+    throw DataError("reference to nothing: object " + quotedName(o.path()) + " has no " +
+                    (typeName.empty() ? componentTypeLabel(wanted) : quotedName(typeName)));
 }
 
 Json FieldCodec<TemplateRef>::write(const TemplateRef& t) {

@@ -13,6 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
 #include "platform/reflect/Asset.h"
+#include "platform/reflect/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -115,9 +116,11 @@ std::string closestName(std::string_view wrong, const std::vector<std::string>& 
 // "; did you mean 'x'?" or "".
 std::string didYouMean(std::string_view wrong, const std::vector<std::string>& candidates);
 
-// Refuses a key of a data object that is not one of the allowed ones ("WHERE: unknown field 'x'
-// (did you mean 'y'?)"). Keys starting with "//" are comments and always allowed.
-void checkKnownKeys(const Json& object, const std::vector<std::string>& allowed, const std::string& where);
+// Refuses a key of a data object that is not one of the allowed ones ("WHEREunknown field 'x'
+// (did you mean 'y'?)", where is a prefix such as "object A: "). Keys starting with "//" are
+// comments and always allowed.
+void checkKnownKeys(const Json& object, const std::vector<std::string>& allowed, const std::string& where,
+                    std::string_view noun = "field");
 
 // The first component of the object whose registered type has the name, or null.
 Component* componentOfType(const SceneObject& o, std::string_view typeName);

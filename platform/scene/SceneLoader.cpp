@@ -15,25 +15,9 @@ namespace engine {
 
 namespace {
 
-// Messages are one line whatever the text they quote.
-std::string oneLine(std::string s) {
-    std::replace(s.begin(), s.end(), '\n', ' ');
-    std::replace(s.begin(), s.end(), '\r', ' ');
-    return s;
-}
-
 bool isComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 
-std::shared_ptr<const Json> parseJson(const std::string& text) {
-    try {
-        return std::make_shared<const Json>(Json::parse(text));
-    } catch (const Json::parse_error& e) {
-        // nlohmann prefixes "[json.exception.parse_error.101] "; the rest says where and what.
-        std::string what = e.what();
-        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
-        throw DataError("bad JSON: " + oneLine(what));
-    }
-}
+std::shared_ptr<const Json> parseDoc(const std::string& text) { return std::make_shared<const Json>(parseJson(text)); }
 
 // --- the content library: template and asset files, each read once per run --------------------
 
@@ -53,7 +37,7 @@ struct Library {
     std::shared_ptr<const Json> doc(const std::string& file) {
         auto it = docs.find(file);
         if (it != docs.end()) return it->second;
-        auto d = parseJson(readTextFile(file));
+        auto d = parseDoc(readTextFile(file));
         docs[file] = d;
         return d;
     }
@@ -175,7 +159,7 @@ public:
     TemplateRef templateFile(const std::string& path) const override {
         if (path.rfind("object:", 0) == 0) {
             SceneObject* o = object(path.substr(7));
-            if (!o) throw DataError("reference to nothing: no object at '" + path.substr(7) + "'");
+            if (!o) throw DataError("reference to nothing: no object at " + quotedName(path.substr(7)));
             return objectTemplate(*o);
         }
         return engine::templateFile(path);
@@ -215,7 +199,7 @@ public:
             throw DataError(ctx + (parentPath.empty() ? "" : "object " + parentPath + ": ") +
                             "an object needs a \"name\" (a non-empty string)");
         name = j["name"].get<std::string>();
-        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        std::string path = parentPath.empty() ? clipped(name) : parentPath + "/" + clipped(name);
         std::string where = ctx + "object " + path + ": ";
         checkKeys(j, kObjectKeys, where);
 
@@ -246,9 +230,9 @@ public:
                 }
             } catch (const DataError& e) {
                 if (skipRefused) continue;
-                throw DataError(p.where + "field " + p.field->name + ": " + oneLine(e.what()));
+                throw DataError(p.where + "field " + p.field->name + ": " + errorText(e));
             } catch (const Json::exception& e) {
-                throw DataError(p.where + "field " + p.field->name + ": " + oneLine(e.what()));
+                throw DataError(p.where + "field " + p.field->name + ": " + errorText(e));
             }
         }
         pending_.clear();
@@ -264,7 +248,7 @@ public:
         }
         std::error_code ec;
         if (!fs::is_regular_file(file, ec))
-            throw DataError(ctx + "unknown template file '" + contentPath + "' (no file " + displayPath(file) + ")");
+            throw DataError(ctx + "unknown template file " + quotedName(contentPath) + " (no file " + displayPath(file) + ")");
         std::string tctx = ctx + "template " + displayPath(file) + ": ";
         if (std::find(stack_.begin(), stack_.end(), contentPath) != stack_.end())
             throw DataError(tctx + "the template contains itself");
@@ -303,10 +287,7 @@ private:
     };
 
     void checkKeys(const Json& j, const std::vector<std::string>& allowed, const std::string& where) {
-        for (auto& [key, value] : j.items()) {
-            if (isComment(key) || std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
-            throw DataError(where + "unknown key '" + key + "'" + didYouMean(key, allowed));
-        }
+        checkKnownKeys(j, allowed, where, "key");
     }
 
     template <class T>
@@ -339,7 +320,7 @@ private:
     int readLayer(const Json& j, const std::string& where) {
         if (j.is_number_integer()) {
             long long n = j.get<long long>();
-            if (n < 0 || n > 31) throw DataError(where + "layer: " + j.dump() + " is not a layer (0 to 31)");
+            if (n < 0 || n > 31) throw DataError(where + "layer: " + excerpt(j) + " is not a layer (0 to 31)");
             return int(n);
         }
         if (j.is_string()) {
@@ -363,8 +344,8 @@ private:
                                 " needs a \"type\" naming a component type");
             std::string type = cj["type"].get<std::string>();
             const TypeInfo* info = Registry::instance().find(type);
-            if (!info) throw DataError(where + "unknown component type '" + type + "'" + didYouMean(type, registeredNames()));
-            if (!info->make) throw DataError(where + "component type '" + type + "' cannot be created on its own");
+            if (!info) throw DataError(where + "unknown component type " + quotedName(type) + didYouMean(type, registeredNames()));
+            if (!info->make) throw DataError(where + "component type " + quotedName(type) + " cannot be created on its own");
             std::string cwhere = where + "component " + type + ": ";
             // Check every key before anything is made, so the message names the first bad one.
             std::vector<std::string> names;
@@ -373,7 +354,7 @@ private:
             for (auto& [key, value] : cj.items()) {
                 if (key == "type" || isComment(key)) continue;
                 const FieldInfo* f = info->field(key);
-                if (!f) throw DataError(cwhere + "unknown field '" + key + "'" + didYouMean(key, names));
+                if (!f) throw DataError(cwhere + "unknown field " + quotedName(key) + didYouMean(key, names));
                 fields.emplace_back(f, &value);
             }
             Component* c = o.addComponent(info->make());
@@ -400,13 +381,13 @@ private:
         // The instance's name (its own or the template root's) is known only after the build;
         // messages before then name the template.
         bool named = j.contains("name") && j["name"].is_string();
-        std::string path = !named ? parentPath : parentPath.empty() ? j["name"].get<std::string>()
-                                                                    : parentPath + "/" + j["name"].get<std::string>();
+        std::string name = named ? clipped(j["name"].get<std::string>()) : "";
+        std::string path = !named ? parentPath : parentPath.empty() ? name : parentPath + "/" + name;
         std::string where = path.empty() ? ctx : ctx + "object " + path + ": ";
         checkKeys(j, kInstanceKeys, where);
         SceneObject* root = buildTemplate(file, parent, where);
         applyHeader(*root, j, where, refs);
-        path = parentPath.empty() ? root->name() : parentPath + "/" + root->name();
+        path = parentPath.empty() ? clipped(root->name()) : parentPath + "/" + clipped(root->name());
         where = ctx + "object " + path + ": ";
         addComponents(*root, j, where, refs);
         addChildren(*root, j, ctx, path, refs);
@@ -420,7 +401,7 @@ private:
                             jsonKind(overrides));
         for (auto& [relPath, byType] : overrides.items()) {
             if (isComment(relPath)) continue;
-            std::string owhere = where + "overrides '" + relPath + "': ";
+            std::string owhere = where + "overrides " + quotedName(relPath) + ": ";
             SceneObject* target = relPath.empty() ? &root : walkBelow(&root, relPath);
             if (!target) {
                 std::vector<std::string> paths;
@@ -432,7 +413,7 @@ private:
             for (auto& [type, fields] : byType.items()) {
                 if (isComment(type)) continue;
                 if (!fields.is_object())
-                    throw DataError(owhere + type + ": expected {field: value}, got " + jsonKind(fields));
+                    throw DataError(owhere + quotedName(type) + ": expected {field: value}, got " + jsonKind(fields));
                 if (type == "Object") {
                     checkKeys(fields, kHeaderKeys, owhere + "Object: ");
                     applyHeader(*target, fields, owhere + "Object: ", refs);
@@ -440,7 +421,7 @@ private:
                 }
                 const TypeInfo* info = Registry::instance().find(type);
                 if (!info)
-                    throw DataError(owhere + "unknown component type '" + type + "'" + didYouMean(type, registeredNames()));
+                    throw DataError(owhere + "unknown component type " + quotedName(type) + didYouMean(type, registeredNames()));
                 Component* c = componentOfType(*target, type);
                 if (!c) throw DataError(owhere + "the object has no " + type + " to override");
                 std::vector<std::string> names;
@@ -449,7 +430,7 @@ private:
                 for (auto& [key, value] : fields.items()) {
                     if (isComment(key)) continue;
                     const FieldInfo* f = info->field(key);
-                    if (!f) throw DataError(cwhere + "unknown field '" + key + "'" + didYouMean(key, names));
+                    if (!f) throw DataError(cwhere + "unknown field " + quotedName(key) + didYouMean(key, names));
                     pending_.push_back({c, f, &value, &refs, cwhere});
                 }
             }
@@ -511,11 +492,16 @@ public:
     // Builds the template once into a scratch world so that a bad template is refused when the
     // scene that names it loads, not when the game first copies it.
     void check() {
+        // A template that names itself, directly or through other templates, in a field (a
+        // strand template whose strands are the mimic) would copy itself without end.
+        if (checking_)
+            throw DataError("template " + quotedName(path_) + " contains itself (through a template field)");
         if (checked_) {
             if (!problem_.empty()) throw DataError(problem_);
             return;
         }
-        checked_ = true;  // before building: a template that names itself is being checked already
+        checked_ = true;
+        checking_ = true;
         World scratch;
         auto batch = scratch.deferCreation();
         try {
@@ -528,6 +514,7 @@ public:
         } catch (const std::exception& e) {
             problem_ = oneLine(e.what());
         }
+        checking_ = false;
         scratch.clear();
         if (!problem_.empty()) throw DataError(problem_);
     }
@@ -535,6 +522,7 @@ public:
 private:
     std::string path_;
     bool checked_ = false;
+    bool checking_ = false;
     std::string problem_;
 };
 
@@ -609,7 +597,7 @@ public:
             collectRefPaths(doc, paths);
             for (auto& p : paths) refs.originals[p] = src->world().findPath(p);
             Builder b(world);
-            SceneObject* copy = b.build(doc, parent, "copy of object '" + src->path() + "': ", "", refs);
+            SceneObject* copy = b.build(doc, parent, "copy of object " + quotedName(src->path()) + ": ", "", refs);
             mapCopies(*src, *copy, refs.copies);
             b.resolve(true);
             return copy;
@@ -640,7 +628,7 @@ TemplateRef templateFile(const std::string& contentPath) {
     if (it == lib.templates.end()) {
         std::error_code ec;
         if (!fs::is_regular_file(file, ec))
-            throw DataError("unknown template file '" + contentPath + "' (no file " + displayPath(file) + ")");
+            throw DataError("unknown template file " + quotedName(contentPath) + " (no file " + displayPath(file) + ")");
         it = lib.templates.emplace(file, std::make_shared<FileTemplate>(contentPath)).first;
     }
     it->second->check();
@@ -655,10 +643,10 @@ std::shared_ptr<const Asset> loadAsset(const std::string& contentPath, const std
     std::string key = kind + "|" + file;
     if (auto it = lib.assets.find(key); it != lib.assets.end()) return it->second;
     const AssetLoader* loader = findAssetLoader(kind);
-    if (!loader) throw DataError("no loader for assets of kind '" + kind + "' ('" + contentPath + "')");
+    if (!loader) throw DataError("no loader for assets of kind " + quotedName(kind) + " (" + quotedName(contentPath) + ")");
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
-        throw DataError("unknown asset file '" + contentPath + "' (no file " + displayPath(file) + ")");
+        throw DataError("unknown asset file " + quotedName(contentPath) + " (no file " + displayPath(file) + ")");
     std::shared_ptr<Asset> asset;
     try {
         asset = (*loader)(contentPath, file);
@@ -671,6 +659,14 @@ std::shared_ptr<const Asset> loadAsset(const std::string& contentPath, const std
     return asset;
 }
 
+void forgetContent() {
+    auto& lib = Library::get();
+    lib.docs.clear();
+    lib.templates.clear();
+    lib.assets.clear();
+    lib.layers.clear();
+}
+
 int layerNumber(const std::string& name) {
     // The file's format belongs to the physics layers; the scene reads it from its own content folder.
     auto& lib = Library::get();
@@ -679,7 +675,7 @@ int layerNumber(const std::string& name) {
         std::string file = contentFile("layers.json");
         std::error_code ec;
         if (!fs::is_regular_file(file, ec))
-            throw DataError("layer '" + name + "': layer names need " + displayPath(file) + " (write the layer's number)");
+            throw DataError("layer " + quotedName(name) + ": layer names need " + displayPath(file) + " (write the layer's number)");
         try {
             it = lib.layers.emplace(contentDir(), physics::LayerTable::parse(readTextFile(file))).first;
         } catch (const std::exception& e) {
@@ -691,7 +687,7 @@ int layerNumber(const std::string& name) {
         std::vector<std::string> known;
         for (auto& k : it->second.names)
             if (!k.empty()) known.push_back(k);
-        throw DataError("unknown layer '" + name + "'" + didYouMean(name, known));
+        throw DataError("unknown layer " + quotedName(name) + didYouMean(name, known));
     }
     return n;
 }
@@ -700,11 +696,9 @@ bool loadScene(World& world, const std::string& filePath, std::string* error) {
     std::string label = "scene " + displayPath(filePath) + ": ";
     world.clear();
     try {
-        auto doc = parseJson(readTextFile(filePath));
+        auto doc = parseDoc(readTextFile(filePath));
         if (!doc->is_object()) throw DataError("a scene file is a JSON object {\"objects\": [...]}");
-        for (auto& [key, value] : doc->items())
-            if (key != "objects" && !isComment(key))
-                throw DataError("unknown key '" + key + "'" + didYouMean(key, {"objects"}));
+        checkKnownKeys(*doc, {"objects"}, "", "key");
         if (!doc->contains("objects") || !(*doc)["objects"].is_array())
             throw DataError("a scene needs \"objects\": [...]");
         auto batch = world.deferCreation();

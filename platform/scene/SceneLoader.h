@@ -32,6 +32,10 @@ TemplateRef objectTemplate(SceneObject& object);
 // references to the same path are the same object. Throws DataError.
 std::shared_ptr<const Asset> loadAsset(const std::string& contentPath, const std::string& kind);
 
+// Forgets every template, asset, layer table and document read so far: the next load reads the
+// files again. For tools that rewrite content while running (the fuzz targets).
+void forgetContent();
+
 // The number of a layer named in content/layers.json. Throws DataError.
 int layerNumber(const std::string& name);
 

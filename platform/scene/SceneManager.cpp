@@ -20,7 +20,7 @@ const std::vector<SceneManager::Entry>& SceneManager::list() {
     std::string file;
     try {
         file = contentFile("scenes/list.json");
-        Json doc = Json::parse(readTextFile(file));
+        Json doc = parseJson(readTextFile(file));
         if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
             throw DataError("expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
         for (size_t i = 0; i < doc["scenes"].size(); ++i) {
@@ -65,7 +65,7 @@ bool SceneManager::load(const std::string& name) {
         for (auto& e : list_) names.push_back(e.name);
         std::string listed;
         for (auto& each : names) listed += (listed.empty() ? "" : ", ") + each;
-        return fail("no scene '" + name + "' in the scene list" + didYouMean(name, names) + "; the list has " +
+        return fail("no scene " + quotedName(name) + " in the scene list" + didYouMean(name, names) + "; the list has " +
                     (listed.empty() ? "no scenes" : listed) + " (or give a path to a .json file)");
     }
     return load(n);

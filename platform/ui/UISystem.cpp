@@ -1,5 +1,6 @@
 #include "platform/ui/UISystem.h"
 
+#include "platform/core/PlayerAction.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -131,7 +132,10 @@ void UISystem::pointerUp(int id, Vec2 p) {
         over = &list->object();
     else if (Graphic* g = hit(p))
         over = handlerObject(&g->object());
-    if (over == target) send(target, [&](PointerHandler& h) { h.onPointerClick(ev); });
+    if (over == target) {
+        PlayerAction tap;
+        send(target, [&](PointerHandler& h) { h.onPointerClick(ev); });
+    }
 }
 
 void UISystem::cancelPointers() {

@@ -15,9 +15,7 @@ Json FieldCodec<UiCall>::write(const UiCall& c) {
 void FieldCodec<UiCall>::read(UiCall& c, const Json& j, const RefResolver& r) {
     if (!j.is_object()) throw DataError("expected a call {\"target\", \"component\", \"op\", \"arg\"}, got " + jsonKind(j));
     static const std::vector<std::string> keys = {"target", "component", "op", "arg"};
-    for (auto& [k, v] : j.items())
-        if (std::find(keys.begin(), keys.end(), k) == keys.end())
-            throw DataError("call: unknown field '" + k + "'" + didYouMean(k, keys));
+    checkKnownKeys(j, keys, "call: ");
     UiCall out;
     if (!j.contains("target")) throw DataError("call: \"target\" must reference an object");
     FieldCodec<Ref<SceneObject>>::read(out.target, j["target"], r);
@@ -38,7 +36,7 @@ void FieldCodec<UiCall>::read(UiCall& c, const Json& j, const RefResolver& r) {
         if (!t->op(out.op)) {
             std::vector<std::string> names;
             for (auto& o : t->ops) names.push_back(o.name);
-            throw DataError("call: " + out.component + " has no operation '" + out.op + "'" + didYouMean(out.op, names));
+            throw DataError("call: " + out.component + " has no operation " + quotedName(out.op) + didYouMean(out.op, names));
         }
     }
     c = std::move(out);
@@ -52,7 +50,7 @@ void UiCall::invoke(World& world, const std::string& from) const {
             problem = "its target has been removed";
         } else if (component.empty()) {
             if (callOnObject(*o, op, arg, WorldRefs(world)) == 0)
-                problem = "no component of '" + o->path() + "' has the operation '" + op + "'";
+                problem = "no component of " + quotedName(o->path()) + " has the operation " + quotedName(op);
         } else {
             Component* found = componentOfType(*o, component);
             if (!found)
@@ -63,7 +61,8 @@ void UiCall::invoke(World& world, const std::string& from) const {
     } catch (const std::exception& e) {
         problem = e.what();
     }
-    if (!problem.empty()) std::fprintf(stderr, "%s: call of %s: %s\n", from.c_str(), op.c_str(), problem.c_str());
+    if (!problem.empty())
+        std::fprintf(stderr, "%s\n", oneLine(from + ": call of " + quotedName(op) + ": " + problem).c_str());
 }
 
 void invokeAll(const std::vector<UiCall>& calls, World& world, const std::string& from) {

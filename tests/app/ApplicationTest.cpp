@@ -1,7 +1,14 @@
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/PlayerAction.h"
+#include "platform/scene/Content.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -52,6 +59,7 @@ TEST(Application, HeadlessRunsRecordThePageAndOpenNothing) {
     World w;
     Application& a = app(w);
     a.setPages({{"channel", "https://example.org/channel"}});
+    PlayerAction tap;
     EXPECT_TRUE(a.openPage("channel"));
     EXPECT_FALSE(a.openPage("chanel"));
     EXPECT_EQ(a.openedPages(), std::vector<std::string>{"https://example.org/channel"});
@@ -69,4 +77,46 @@ TEST(Application, QuitIsAFlagForTheMainLoop) {
     EXPECT_FALSE(app(w).quitRequested());
     app(w).quit();
     EXPECT_TRUE(app(w).quitRequested());
+}
+
+TEST(Application, PagesOpenOnlyFromThePlayersTapAndAtMostOnceASecond) {
+    World w;
+    Application& a = app(w);
+    a.setPages({{"channel", "https://example.org/channel"}, {"privacy", "https://example.org/privacy"}});
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(a.openPage("channel")) << "an animation event or a delayed call is not the player";
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("pages open only when the player taps"), std::string::npos);
+    {
+        PlayerAction tap;
+        EXPECT_TRUE(a.openPage("channel"));
+    }
+    {
+        PlayerAction tap;
+        EXPECT_FALSE(a.openPage("privacy")) << "a second page within the second";
+    }
+    w.runFrames(61);
+    {
+        PlayerAction tap;
+        EXPECT_TRUE(a.openPage("privacy")) << "a second later of the frame clock's real time";
+    }
+    EXPECT_EQ(a.openedPages(), (std::vector<std::string>{"https://example.org/channel", "https://example.org/privacy"}));
+}
+
+TEST(Application, ABadEntryOfThePagesFileIsReportedAndThePagesAfterItStay) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("pages-test-" + std::to_string(getpid()));
+    fs::create_directories(dir / "settings");
+    std::ofstream(dir / "settings" / "pages.json")
+        << R"({"channel": "https://example.org/channel", "broken": 12, "shell": "https://x.org/$(reboot)'", "privacy": "https://example.org/privacy"})";
+    setContentDir(dir.string());
+    World w;
+    ::testing::internal::CaptureStderr();
+    auto pages = app(w).pages();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    setContentDir("");
+    fs::remove_all(dir);
+    EXPECT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages.count("privacy"), 1u);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_NE(err.find("page 'broken': the address must be a string"), std::string::npos) << err;
 }

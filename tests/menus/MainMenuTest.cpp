@@ -3,6 +3,7 @@
 #include "menus/StoreItemOn.h"
 
 #include "platform/app/Application.h"
+#include "platform/core/PlayerAction.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsSystem.h"
 
@@ -232,11 +233,12 @@ TEST(MainMenu, MusicTheDecorationCoinsPagesAndQuit) {
     m.application().setPages({{"videoChannel", "https://example.org/v"}, {"shortVideos", "https://example.org/s"},
                               {"social", "https://example.org/c"}, {"privacyPolicy", "https://example.org/p"},
                               {"developerPage", "https://example.org/d"}});
-    m.menu->Yt();
-    m.menu->tt();
-    m.menu->tw();
-    m.menu->PrivacyPolicy();
-    m.menu->MoreGames();
+    // Each page from its own tap, a second apart: pages open only from the player and at most once a second.
+    for (void (MainMenu::*page)() : {&MainMenu::Yt, &MainMenu::tt, &MainMenu::tw, &MainMenu::PrivacyPolicy, &MainMenu::MoreGames}) {
+        engine::PlayerAction tap;
+        (m.menu->*page)();
+        m.world.runFrames(61);
+    }
     EXPECT_EQ(m.application().openedPages(),
               (std::vector<std::string>{"https://example.org/v", "https://example.org/s", "https://example.org/c",
                                         "https://example.org/p", "https://example.org/d"}));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace engine;
 using namespace mimic_test;
@@ -151,4 +152,10 @@ TEST(CylinderMesh, IsRegisteredWithItsFields) {
     const TypeInfo* info = Registry::instance().find("CylinderMesh");
     ASSERT_NE(info, nullptr);
     for (const char* f : {"myLine", "verticeCount", "angle", "myFilter", "mesh"}) EXPECT_NE(info->field(f), nullptr) << f;
+}
+
+TEST(CylinderMesh, AVertexCountBeyondItsLimitBuildsTheLimit) {
+    Tube t(std::numeric_limits<int>::max());
+    t.build({{0, 0, 0}, {2, 0, 0}});
+    EXPECT_EQ(t.mesh->vertices.size(), size_t(CylinderMesh::kMaxVertices) + 1);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace engine;
 using namespace mimic_test;
 
@@ -235,4 +237,17 @@ TEST(Leg, IsRegisteredWithItsFieldsAndOperations) {
         EXPECT_NE(info->field(f), nullptr) << f;
     for (const char* op : {"Sethandles", "RotateHandleOffset", "WaitToDie", "WaitAndDie"})
         EXPECT_NE(info->op(op), nullptr) << op;
+}
+
+TEST(Leg, AHandleCountBeyondItsLimitMakesTheLimit) {
+    World w{5};
+    Mimic* m = makeMimic(w, Vec3(0, 0.8f, 0));
+    m->RequestLeg(Vec3(4, 0, 0), std::numeric_limits<int>::max(), m->maxLegDistance, 1, m, 100);
+    Leg* leg = strandsOf(*m).at(0);
+    leg->handlesCount = std::numeric_limits<int>::max();
+    leg->Initialize(Vec3(4, 0, 0), std::numeric_limits<int>::max(), m->maxLegDistance, 1, m, 100);
+    EXPECT_EQ(leg->handles.size(), size_t(Leg::kMaxHandles));
+    leg->progression = 1;
+    w.step(1.0f / 60);
+    EXPECT_LE(leg->object().get<LineRenderer>()->points.size(), size_t(Leg::kMaxLegResolution) + 2);
 }

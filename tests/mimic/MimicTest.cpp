@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 
 using namespace engine;
@@ -162,4 +164,15 @@ TEST(Mimic, IsRegisteredWithItsFieldsAndOperations) {
                           "minGrowCoef", "maxGrowCoef", "newLegCooldown", "canCreateLeg", "availableLegPool", "velocity"})
         EXPECT_NE(info->field(f), nullptr) << f;
     for (const char* op : {"ResetMimic", "NewLegCooldown", "RecycleLeg"}) EXPECT_NE(info->op(op), nullptr) << op;
+}
+
+TEST(Mimic, CountsFromDataAreHeldToTheirLimitsSoTheProductsFit) {
+    World w(7);
+    Mimic* m = makeMimic(w, Vec3(0));
+    m->numberOfLegs = std::numeric_limits<int>::max();
+    m->partsPerLeg = std::numeric_limits<int>::max();
+    m->minimumAnchoredLegs = std::numeric_limits<int>::max();
+    m->ResetMimic();
+    EXPECT_EQ(m->maxLegs, Mimic::kMaxGroups * Mimic::kMaxPartsPerLeg);
+    EXPECT_EQ(m->minimumAnchoredParts, Mimic::kMaxPartsPerLeg * Mimic::kMaxGroups);
 }

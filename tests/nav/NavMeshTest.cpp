@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace engine;
 using namespace navtest;
 
@@ -45,6 +47,12 @@ TEST(NavMesh, BadInputIsRefusedWithAMessageAndLeavesNoMesh) {
     steep.maxSlope = 120;
     NavGeometry badIndex = floorWithWall();
     badIndex.indices.back() = 999;
+    NavBakeSettings tinyCells;
+    tinyCells.cellSize = 1e-30f;  // cell counts beyond an int
+    NavBakeSettings hugeRadius;
+    hugeRadius.agentRadius = 1e30f;
+    NavGeometry far = floorWithWall();
+    far.vertices.back() = {0, 0, std::numeric_limits<float>::infinity()};
     NavGeometry wall;  // a wall alone has no floor wide enough
     addBox(wall, {0, 1.5f, 0}, {12, 3, 0.4f});
     Case cases[] = {
@@ -53,6 +61,9 @@ TEST(NavMesh, BadInputIsRefusedWithAMessageAndLeavesNoMesh) {
         {"slope over 90", floorWithWall(), steep, "maxSlope"},
         {"index out of range", badIndex, {}, "triangle index 999"},
         {"no floor", wall, {}, "no walkable surface"},
+        {"cells too small to count", floorWithWall(), tinyCells, "cellSize is 1e-30; it must be between 0.01 and 10"},
+        {"an agent wider than a level", floorWithWall(), hugeRadius, "agentRadius"},
+        {"a collider at infinity", far, {}, "beyond 1000000 units"},
     };
     for (const Case& c : cases) {
         NavMesh mesh;
@@ -76,6 +87,13 @@ TEST(NavMesh, LinksJoinThePlatformsOnlyWhenTheirEndsAreNearTheMesh) {
         {"an end in mid-air", {{-1.2f, 1, 0}, {1.2f, 4, 0}, true, 0}, 0},
         {"an end far from any floor", {{-1.2f, 1, 0}, {1.2f, 1, 9}, true, 0}, 0},
     };
+    {
+        // An end at infinity would crash the bake inside the navigation library.
+        NavMesh mesh;
+        NavBakeReport r = mesh.bake(twoPlatforms(), {}, {{{-1.2f, 1, 0}, {std::numeric_limits<float>::infinity(), 1, 0}, true, 0}});
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find("off-mesh link 0 has an end beyond"), std::string::npos) << r.error;
+    }
     for (const Case& c : cases) {
         NavMesh mesh;
         NavBakeReport r = mesh.bake(twoPlatforms(), {}, {c.link});

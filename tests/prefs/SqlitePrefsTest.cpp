@@ -2,6 +2,7 @@
 // happens to files that are not a usable store.
 
 #include "platform/prefs/Prefs.h"
+#include "tests/prefs/PrefsFiles.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -28,15 +29,6 @@ using namespace std::string_literals;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // A plain connection to look at or tamper with a file behind the store's back.
 class Raw {

@@ -6,6 +6,7 @@
 #include "mimic/CylinderMesh.h"
 #include "mimic/Leg.h"
 #include "mimic/Mimic.h"
+#include "platform/core/Profile.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/LineRenderer.h"
@@ -13,28 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counting every allocation of the benchmark binary costs one relaxed increment.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -92,10 +72,10 @@ void BM_MimicFullFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 10; ++i) w.step(1.0f / 60.0f);  // warm every buffer
 
-    long before = gAllocations.load();
+    long before = long(profile::allocations());
     for (auto _ : state) w.step(1.0f / 60.0f);
     state.counters["strands"] = double(m->legCount);
-    state.counters["allocs/frame"] = double(gAllocations.load() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(long(profile::allocations()) - before) / double(state.iterations());
     size_t vertices = 0;
     for (Leg* l : strands) vertices += l->object().get<ProceduralMesh>()->vertices.size();
     state.counters["vertices"] = double(vertices);
@@ -120,14 +100,14 @@ void BM_TubeBuild(benchmark::State& state) {
         tube->verticeCount = ring;
     }
     w.step(1.0f / 60.0f);
-    long before = gAllocations.load();
+    long before = long(profile::allocations());
     for (auto _ : state) {
         tube->build();
         benchmark::DoNotOptimize(mesh->vertices.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(mesh->vertices.size()));
     state.counters["vertices"] = double(mesh->vertices.size());
-    state.counters["allocs/build"] = double(gAllocations.load() - before) / double(state.iterations());
+    state.counters["allocs/build"] = double(long(profile::allocations()) - before) / double(state.iterations());
 }
 BENCHMARK(BM_TubeBuild)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 

@@ -24,6 +24,7 @@ void World::eachSystem(F&& f) {
         if (s->phaseStamp_ == phase) continue;
         s->phaseStamp_ = phase;
         size_t before = systemOrder_.size();
+        profile::Scope timing(s->profileCategory());
         f(*s);
         // A new system may have been sorted in before this one: walk again from the start.
         if (systemOrder_.size() != before) i = size_t(-1);

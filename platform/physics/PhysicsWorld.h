@@ -15,6 +15,7 @@ class CharacterMover;
 
 class PhysicsWorld : public WorldSystem {
 public:
+    profile::Category profileCategory() const override { return profile::Category::Physics; }
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 

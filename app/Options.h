@@ -15,6 +15,7 @@ struct Options {
     bool framesGiven = false;  // with a window: stop after `frames` frames
     std::string screenshot;    // --screenshot FILE: a PNG of the last frame drawn
     bool debugDraw = false;    // --debug-draw: trigger volumes, rays, sight cones, paths
+    bool stats = false;        // --stats: frame costs by system, allocations, draws, after the run
     std::optional<uint32_t> seed;
     std::string prefs;         // "" means the default store; ":memory:" a store in memory
     std::string scenario;

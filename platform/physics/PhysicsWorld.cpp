@@ -504,6 +504,10 @@ void PhysicsWorld::setGravity(Vec3 g) {
 
 void PhysicsWorld::sync() { impl_->syncAll(false); }
 
+int PhysicsWorld::overlappingPairs() const {
+    return impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
+
 void PhysicsWorld::add(Collider& c) {
     if (c.record_) return;
     auto r = std::make_unique<ColliderRecord>();

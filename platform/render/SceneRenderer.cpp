@@ -191,8 +191,14 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         float distance;
     };
     std::vector<Item> opaque, transparent;
+    batchable_.clear();
     for (MeshRenderer* r : world.findComponents<MeshRenderer>()) {
         if (!r->enabled()) continue;
+        // Merged draws pass the far clip to the GPU's far plane, which clips the same pixels.
+        if (StaticBatches::batchable(*r)) {
+            batchable_.push_back(r);
+            continue;
+        }
         const Transform& t = r->transform();
         float d = glm::distance(t.position(), eye);
         if (r->shape != MeshRenderer::Shape::Mesh && d - boundingRadius(t, r->shape) > cam.farClip) continue;
@@ -226,6 +232,20 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         buffer->draw();
         ++stats.meshes;
     };
+    static_.update(batchable_);
+    gl::setUniform(uModel, Mat4(1));
+    gl::setUniform(uNormal, Mat4(1));
+    for (const StaticBatches::Batch& b : static_.batches()) {
+        gl::setUniform(uColor, rgb(b.color));
+        glUniform1i(uEmissive, b.emissive ? 1 : 0);
+        glUniform1i(uTwoSided, b.twoSided ? 1 : 0);
+        if (b.twoSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        b.buffer.draw();
+        stats.meshes += b.members;
+    }
     for (auto& i : opaque) drawItem(*i.renderer);
 
     // Lines with nothing else showing them: camera-facing ribbons, lit like a surface facing the eye.

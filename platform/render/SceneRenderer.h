@@ -5,6 +5,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/StaticBatches.h"
 
 #include <map>
 #include <random>
@@ -59,6 +60,8 @@ private:
     std::unordered_map<const void*, CachedMesh> meshes_;
     std::unordered_map<const void*, Effect> effects_;
     gl::MeshBuffer scratch_;
+    StaticBatches static_;
+    std::vector<MeshRenderer*> batchable_;  // this frame's, kept for its storage
     std::minstd_rand rng_{12345};  // never the world's random source: drawing must not change the game
 };
 

@@ -42,6 +42,8 @@ public:
     static void reflect(engine::TypeBuilder<CylinderMesh>& t);
 
 private:
+    // Rings up to this many vertices take their turns from a table.
+    static constexpr int kMaxRing = 64;
     // The point and ring counts the mesh's triangle list was written for.
     int layoutPoints_ = -1;
     int layoutRing_ = -1;

@@ -36,7 +36,7 @@ ours() {
 ours_mimic="$(ours BM_PeerMimic20)"
 ours_rays="$(ours BM_PeerRays)"
 
-peer_version="$(godot3-server --version 2>/dev/null | head -1)"
+peer_version="$(godot3-server --version 2>/dev/null | head -1 || true)"
 python3 - "$frames" "$peer_version" "$peer_mimic" "$ours_mimic" "$peer_rays" "$ours_rays" <<'PY'
 import sys
 frames, version = sys.argv[1], sys.argv[2]

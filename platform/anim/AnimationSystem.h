@@ -25,6 +25,7 @@ public:
 private:
     World& world_;
     std::vector<Ref<Component>> players_;
+    std::vector<Ref<Component>> walking_;  // this frame's copy of players_
 };
 
 }  // namespace engine

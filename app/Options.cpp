@@ -22,6 +22,7 @@ std::string usage() {
            "  --frames N            headless: run N frames of 1/60 s (default 1);\n"
            "                        with a window: N frames of 1/60 s, then quit\n"
            "  --screenshot FILE     with a window: write the last frame drawn as a PNG\n"
+           "  --size WxH            with a window: its size in pixels at the start (default 1280x720)\n"
            "  --debug-draw          draw trigger volumes, rays, sight cones and paths\n"
            "  --seed N              seed of the random source\n"
            "  --prefs PATH          the preferences store (default: the user's data folder;\n"
@@ -29,6 +30,8 @@ std::string usage() {
            "  --scenario FILE       run a scenario of steps and expectations (see docs/scenarios.md)\n"
            "  --list-components     print every registered component type\n"
            "  --describe TYPE       print a component type's fields and operations\n"
+           "  --format-scene FILE   rewrite a scene or template file in its canonical form\n"
+           "                        (may be given more than once)\n"
            "  --content DIR         the content folder (default: $GAME_CONTENT, else the repository's)\n"
            "  --stats               after the run, print each system's cost per frame (median, 99th\n"
            "                        percentile, worst), heap allocations per frame and, with a\n"
@@ -38,7 +41,9 @@ std::string usage() {
 }
 
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string* error) {
+    std::string_view next;  // an option found where a value was wanted
     auto fail = [&](std::string message) {
+        if (!next.empty()) message += " (found the option " + std::string(next) + " instead)";
         if (error) *error = std::move(message);
         return false;
     };
@@ -53,12 +58,18 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string* 
                 hasInline = true;
             }
         }
+        // The next word is the value unless it is another option: "--scene --headless" lacks a
+        // scene rather than loading one named "--headless" (--scene=--x still gives one).
         auto value = [&](std::string& into) {
             if (hasInline) {
                 into = std::string(inlineValue);
                 return true;
             }
             if (i + 1 >= argc) return false;
+            if (std::string_view(argv[i + 1]).rfind("--", 0) == 0) {
+                next = argv[i + 1];
+                return false;
+            }
             into = argv[++i];
             return true;
         };
@@ -88,6 +99,12 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string* 
             out.framesGiven = true;
         } else if (arg == "--screenshot") {
             if (!value(out.screenshot) || out.screenshot.empty()) return fail("--screenshot needs a file");
+        } else if (arg == "--size") {
+            auto x = v.npos;
+            if (!value(v) || (x = v.find('x')) == v.npos || !parseNumber(std::string_view(v).substr(0, x), out.width) ||
+                !parseNumber(std::string_view(v).substr(x + 1), out.height) || out.width < 64 || out.height < 64 ||
+                out.width > 8192 || out.height > 8192)
+                return fail("--size needs the window's width and height in pixels, such as 1280x720");
         } else if (arg == "--debug-draw") {
             if (!flag(out.debugDraw)) return fail("--debug-draw takes no value");
         } else if (arg == "--seed") {
@@ -98,6 +115,9 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string* 
             if (!value(out.prefs) || out.prefs.empty()) return fail("--prefs needs a file path or :memory:");
         } else if (arg == "--scenario") {
             if (!value(out.scenario) || out.scenario.empty()) return fail("--scenario needs a file");
+        } else if (arg == "--format-scene") {
+            if (!value(v) || v.empty()) return fail("--format-scene needs a scene or template file");
+            out.formatScenes.push_back(v);
         } else if (arg == "--content") {
             if (!value(out.content) || out.content.empty()) return fail("--content needs a folder");
         } else {

@@ -9,6 +9,10 @@ using engine::DataError;
 using engine::Json;
 
 void ScenarioRun::expectation(bool ok, const std::string& what, const std::string& got) {
+    if (probing) {
+        probe = Probe{ok, what, got};
+        return;
+    }
     (ok ? passed : failed)++;
     out << (ok ? "ok   " : "FAIL ") << "step " << step << " (" << kind << "): " << what;
     if (!ok) out << ": got " << got;
@@ -22,20 +26,19 @@ namespace {
 bool isComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 
 // The kind of a step: the one key of it that names a kind.
-std::string kindOf(const Json& step, size_t index) {
+std::string kindOf(const Json& step, const std::string& where) {
     auto& kinds = scenarioSteps();
     std::string found;
     for (auto& [key, value] : step.items()) {
         if (!kinds.count(key)) continue;
-        if (!found.empty())
-            throw StepError("step " + std::to_string(index) + ": names two kinds of step, '" + found + "' and '" + key + "'");
+        if (!found.empty()) throw StepError(where + ": names two kinds of step, '" + found + "' and '" + key + "'");
         found = key;
     }
     if (found.empty()) {
         std::vector<std::string> names;
         for (auto& [k, v] : kinds) names.push_back(k);
         std::string first = step.empty() ? std::string() : step.items().begin().key();
-        throw StepError("step " + std::to_string(index) + ": unknown kind of step" +
+        throw StepError(where + ": unknown kind of step" +
                         (first.empty() ? std::string() : " '" + first + "'" + engine::didYouMean(first, names)));
     }
     return found;
@@ -44,28 +47,32 @@ std::string kindOf(const Json& step, size_t index) {
 // Every step is checked before the first one runs: a malformed scenario runs nothing.
 std::vector<std::string> checkSteps(const Json& steps) {
     std::vector<std::string> kinds;
-    auto& table = scenarioSteps();
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const Json& step = steps[i];
-        if (!step.is_object()) throw StepError("step " + std::to_string(i) + ": a step is a JSON object {...}");
-        std::string kind = kindOf(step, i);
-        const StepKind& k = table.at(kind);
-        std::vector<std::string> allowed = k.required;
-        allowed.insert(allowed.end(), k.optional.begin(), k.optional.end());
-        for (auto& [key, value] : step.items()) {
-            if (key == kind || isComment(key) || std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
-            throw StepError("step " + std::to_string(i) + " (" + kind + "): unknown field '" + key + "'" +
-                            engine::didYouMean(key, allowed));
-        }
-        for (auto& key : k.required)
-            if (!step.contains(key))
-                throw StepError("step " + std::to_string(i) + " (" + kind + "): missing \"" + key + "\"");
-        kinds.push_back(kind);
-    }
+    for (size_t i = 0; i < steps.size(); ++i) kinds.push_back(checkStep(steps[i], "step " + std::to_string(i)));
     return kinds;
 }
 
 }  // namespace
+
+std::string checkStep(const Json& step, const std::string& where) {
+    if (!step.is_object()) throw StepError(where + ": a step is a JSON object {...}");
+    std::string kind = kindOf(step, where);
+    const StepKind& k = scenarioSteps().at(kind);
+    std::vector<std::string> allowed = k.required;
+    allowed.insert(allowed.end(), k.optional.begin(), k.optional.end());
+    for (auto& [key, value] : step.items()) {
+        if (key == kind || isComment(key) || std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+        throw StepError(where + " (" + kind + "): unknown field '" + key + "'" + engine::didYouMean(key, allowed));
+    }
+    for (auto& key : k.required)
+        if (!step.contains(key)) throw StepError(where + " (" + kind + "): missing \"" + key + "\"");
+    if (kind == "until") {
+        std::string inner = checkStep(step["until"], where + " (until)");
+        if (inner.rfind("expect", 0) != 0)
+            throw StepError(where + " (until): waits for an expectation (expect, expect_active, ...), not '" + inner +
+                            "'");
+    }
+    return kind;
+}
 
 void writeScenarioPrefs(engine::Prefs& store, const Json& values) {
     if (!values.is_object()) throw StepError("prefs: expected {\"key\": value, ...}");

@@ -30,8 +30,15 @@ public:
     int failed = 0;
 
     engine::World& world() { return session.world(); }
-    // Prints the expectation's line and counts it.
+    // Prints the expectation's line and counts it; while probing, only notes it in probe.
     void expectation(bool ok, const std::string& what, const std::string& got);
+
+    struct Probe {
+        bool ok = false;
+        std::string what, got;
+    };
+    bool probing = false;  // an "until" step asks an expectation without printing or counting it
+    Probe probe;
 };
 
 struct StepKind {
@@ -44,6 +51,10 @@ struct StepKind {
 // kinds (input) add themselves here.
 std::map<std::string, StepKind>& scenarioSteps();
 void addScenarioStep(const std::string& key, StepKind kind);
+
+// Checks one step's keys against its kind (where names it in messages); returns the kind. A step
+// inside "until" must be an expectation.
+std::string checkStep(const engine::Json& step, const std::string& where);
 
 // Runs the scenario file; the process's exit status (0 when every expectation passed).
 int runScenario(Session& session, const std::string& file, std::ostream& out, std::ostream& err);

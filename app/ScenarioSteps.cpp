@@ -6,6 +6,8 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <cmath>
+#include <cstdio>
+#include <iostream>
 
 using engine::Json;
 using engine::SceneObject;
@@ -45,11 +47,8 @@ const engine::TypeInfo& needType(const std::string& type) {
     throw StepError("unknown component type '" + type + "'" + engine::didYouMean(type, names));
 }
 
-// The first component of the type on the object.
 engine::Component* findComponent(const SceneObject& o, const engine::TypeInfo& t) {
-    for (auto& c : o.components())
-        if (engine::Registry::instance().of(*c) == &t) return c.get();
-    return nullptr;
+    return engine::componentOfType(o, t.name);
 }
 
 const engine::FieldInfo& needField(const engine::TypeInfo& t, const std::string& field) {
@@ -121,6 +120,62 @@ void writePseudo(SceneObject& o, const std::string& type, const std::string& fie
     }
 }
 
+// --- parts of a field ---------------------------------------------------------------------------
+
+// "points[2]", "points.length", "position.y": a field's name and what is read of its value.
+struct FieldPath {
+    std::string name;
+    std::vector<std::string> parts;  // "[2]", "length", "y"
+};
+
+FieldPath parseFieldPath(const std::string& text) {
+    FieldPath fp;
+    size_t end = text.find_first_of("[.");
+    fp.name = text.substr(0, end);
+    if (fp.name.empty()) throw StepError("\"field\" must start with a field's name, got '" + text + "'");
+    for (size_t i = end; i != std::string::npos && i < text.size();) {
+        if (text[i] == '[') {
+            size_t close = text.find(']', i);
+            if (close == std::string::npos || !engine::pathIndex(text.substr(i, close - i + 1)))
+                throw StepError("field '" + text + "': an element is written [i] with a whole number i");
+            fp.parts.push_back(text.substr(i, close - i + 1));
+            i = close + 1;
+        } else {
+            size_t next = text.find_first_of("[.", i + 1);
+            std::string part = text.substr(i + 1, next == std::string::npos ? std::string::npos : next - i - 1);
+            static const std::vector<std::string> known = {"length", "x", "y", "z", "w"};
+            if (std::find(known.begin(), known.end(), part) == known.end())
+                throw StepError("field '" + text + "': unknown part '." + part + "'" + engine::didYouMean(part, known) +
+                                " (parts are [i], .length, .x, .y, .z, .w)");
+            fp.parts.push_back(part);
+            i = next;
+        }
+    }
+    return fp;
+}
+
+// The part of a value that the path names; false (with why in got) when the value has no such part.
+bool selectParts(Json& value, const FieldPath& fp, std::string& why) {
+    for (const std::string& part : fp.parts) {
+        if (part == "length") {
+            if (!value.is_array()) {
+                why = value.dump() + " is not a list";
+                return false;
+            }
+            value = value.size();
+            continue;
+        }
+        size_t index = part[0] == '[' ? *engine::pathIndex(part) : size_t(part == "w" ? 3 : part[0] - 'x');
+        if (!value.is_array() || index >= value.size()) {
+            why = value.dump() + " has no " + (part[0] == '[' ? "element " + part : "component ." + part);
+            return false;
+        }
+        Json element = value[index];
+        value = std::move(element);
+    }
+    return true;
+}
+
 // --- comparing ----------------------------------------------------------------------------------
 
 enum class Compare { Plain, Angles };
@@ -165,22 +220,47 @@ bool valuesEqual(ScenarioRun& run, const Json& got, const Json& want, const std:
     return got == want;
 }
 
+enum class Relation { Equals, Near, Less, Greater, Between };
+
 struct Wanted {
+    Relation relation = Relation::Equals;
     Json value;
     double tol = 0;
-    std::string text;  // "equals X" or "near X (tol T)"
+    std::string text;  // "equals X", "near X (tol T)", "less than X", "between A and B"
 };
 
+const std::vector<std::string> kRelations = {"equals", "near", "less", "greater", "between"};
+
 Wanted wanted(const Json& step) {
-    bool equals = step.contains("equals"), near = step.contains("near");
-    if (equals == near) throw StepError("give exactly one of \"equals\" and \"near\"");
+    int given = 0;
+    for (auto& r : kRelations) given += step.contains(r) ? 1 : 0;
+    if (given != 1) throw StepError("give exactly one of \"equals\", \"near\", \"less\", \"greater\" and \"between\"");
+    bool near = step.contains("near");
     if (step.contains("tol") && !near) throw StepError("\"tol\" goes with \"near\"");
     Wanted w;
-    if (equals) {
+    if (step.contains("equals")) {
         w.value = step["equals"];
         w.text = "equals " + w.value.dump();
         return w;
     }
+    for (const char* key : {"less", "greater"}) {
+        if (!step.contains(key)) continue;
+        w.value = step[key];
+        if (!w.value.is_number()) throw StepError(std::string("\"") + key + "\" needs a number, got " + w.value.dump());
+        w.relation = key[0] == 'l' ? Relation::Less : Relation::Greater;
+        w.text = std::string(key[0] == 'l' ? "less than " : "greater than ") + w.value.dump();
+        return w;
+    }
+    if (step.contains("between")) {
+        w.value = step["between"];
+        if (!w.value.is_array() || w.value.size() != 2 || !w.value[0].is_number() || !w.value[1].is_number() ||
+            w.value[0].get<double>() > w.value[1].get<double>())
+            throw StepError("\"between\" needs [low, high] with low <= high, got " + w.value.dump());
+        w.relation = Relation::Between;
+        w.text = "between " + w.value[0].dump() + " and " + w.value[1].dump();
+        return w;
+    }
+    w.relation = Relation::Near;
     w.value = step["near"];
     bool numeric = w.value.is_number();
     if (w.value.is_array()) {
@@ -195,6 +275,20 @@ Wanted wanted(const Json& step) {
     }
     w.text = "near " + w.value.dump() + " (tol " + Json(w.tol).dump() + ")";
     return w;
+}
+
+// Whether a value read from the game stands in the wanted relation.
+bool holds(ScenarioRun& run, const Json& got, const Wanted& w, const std::string& type, Compare how) {
+    switch (w.relation) {
+        case Relation::Equals:
+        case Relation::Near: return valuesEqual(run, got, w.value, type, w.tol, how);
+        case Relation::Less: return got.is_number() && got.get<double>() < w.value.get<double>();
+        case Relation::Greater: return got.is_number() && got.get<double>() > w.value.get<double>();
+        case Relation::Between:
+            return got.is_number() && got.get<double>() >= w.value[0].get<double>() &&
+                   got.get<double>() <= w.value[1].get<double>();
+    }
+    return false;
 }
 
 // --- the steps ----------------------------------------------------------------------------------
@@ -263,16 +357,26 @@ void stepSet(ScenarioRun& run, const Json& step) {
         const engine::FieldInfo& f = needField(info, field);
         engine::Component* c = findComponent(o, info);
         if (!c) throw StepError("object '" + o.path() + "' has no " + type);
-        f.set(*c, step["value"], engine::ContentRefs(run.world()));
+        const Json& value = step["value"];
+        if (auto used = f.clampToLimits(value)) {
+            std::cerr << "scenario step " << run.step << " (set): warning: " << type << "." << field << ": "
+                      << value.dump()
+                      << " is outside its limit (" << f.limitText() << "); used " << used->dump() << "\n";
+            f.set(*c, *used, engine::ContentRefs(run.world()));
+        } else {
+            f.set(*c, value, engine::ContentRefs(run.world()));
+        }
     } catch (const engine::DataError& e) {
         throw StepError(type + "." + field + ": " + e.what());
     }
 }
 
 void stepExpect(ScenarioRun& run, const Json& step) {
-    std::string path = str(step, "expect"), type = str(step, "component"), field = str(step, "field");
+    std::string path = str(step, "expect"), type = str(step, "component"), written = str(step, "field");
+    FieldPath fp = parseFieldPath(written);
+    const std::string& field = fp.name;
     Wanted w = wanted(step);
-    std::string what = path + " " + type + "." + field + " " + w.text;
+    std::string what = path + " " + type + "." + written + " " + w.text;
     // Unknown types and fields are mistakes of the scenario, found whether or not the object exists.
     const engine::TypeInfo* info = nullptr;
     const engine::FieldInfo* f = nullptr;
@@ -294,16 +398,29 @@ void stepExpect(ScenarioRun& run, const Json& step) {
         if (!c) return run.expectation(false, what, "the object has no " + type);
         got = f->get(*c);
     }
-    run.expectation(valuesEqual(run, got, w.value, f ? f->type : "", w.tol, how), what, got.dump());
+    std::string why;
+    if (!selectParts(got, fp, why)) return run.expectation(false, what, why);
+    std::string type0 = f && fp.parts.empty() ? f->type : "";
+    if (!fp.parts.empty() && fp.parts.back() == "length") how = Compare::Plain;
+    run.expectation(holds(run, got, w, type0, how), what, got.dump());
 }
 
 void stepExpectPref(ScenarioRun& run, const Json& step) {
     std::string key = str(step, "expect_pref");
-    if (!step.contains("equals")) throw StepError("missing \"equals\"");
-    const Json& want = step["equals"];
     engine::Prefs& store = run.session.prefs();
-    std::string what = "pref '" + key + "' equals " + want.dump();
     auto it = store.values().find(key);
+    if (step.contains("missing")) {
+        if (step.contains("equals") || step.contains("tol"))
+            throw StepError("\"missing\" goes alone, without \"equals\"");
+        if (!step["missing"].is_boolean()) throw StepError("\"missing\" must be true or false");
+        bool want = step["missing"].get<bool>();
+        bool missing = it == store.values().end();
+        return run.expectation(missing == want, "pref '" + key + "' missing equals " + (want ? "true" : "false"),
+                               missing ? "missing" : "stored");
+    }
+    if (!step.contains("equals")) throw StepError("missing \"equals\" (or \"missing\": true)");
+    const Json& want = step["equals"];
+    std::string what = "pref '" + key + "' equals " + want.dump();
     auto gotText = [&]() -> std::string {
         if (it == store.values().end()) return "nothing (no such key)";
         return std::visit(
@@ -388,6 +505,77 @@ void stepExpectClip(ScenarioRun& run, const Json& step) {
     run.expectation(player->lastPlayed() == want, what, Json(player->lastPlayed()).dump());
 }
 
+void stepRemove(ScenarioRun& run, const Json& step) {
+    run.world().remove(&needObject(run, str(step, "remove")));
+}
+
+void stepExpectCount(ScenarioRun& run, const Json& step) {
+    const Json& by = step["expect_count"];
+    static const std::vector<std::string> ways = {"tag", "name", "component"};
+    if (!by.is_object() || by.size() != 1 || !by.begin().value().is_string() ||
+        std::find(ways.begin(), ways.end(), by.begin().key()) == ways.end())
+        throw StepError("\"expect_count\" takes one of {\"tag\": T}, {\"name\": N}, {\"component\": TYPE}");
+    std::string way = by.begin().key(), value = by.begin().value().get<std::string>();
+    const engine::TypeInfo* info = way == "component" ? &needType(value) : nullptr;
+    bool activeOnly = false;
+    if (step.contains("active")) {
+        if (!step["active"].is_boolean()) throw StepError("\"active\" must be true or false");
+        activeOnly = step["active"].get<bool>();
+    }
+    Wanted w = wanted(step);
+    if (!w.value.is_number() && w.relation != Relation::Between)
+        throw StepError("a count is compared with a number, got " + w.value.dump());
+    size_t count = 0;
+    std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
+        if (o.isRemovalPending()) return;
+        bool counts = way == "tag"    ? o.tag() == value
+                      : way == "name" ? o.name() == value
+                                      : findComponent(o, *info) != nullptr;
+        if (counts && (!activeOnly || o.activeInScene())) ++count;
+        for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
+    };
+    for (auto& r : run.world().roots()) walk(*r);
+    std::string what =
+        std::string(activeOnly ? "active " : "") + "objects with " + way + " '" + value + "' count " + w.text;
+    run.expectation(holds(run, Json(count), w, "", Compare::Plain), what, std::to_string(count));
+}
+
+// Runs frames until the inner expectation holds, at most for the given game seconds; only the
+// outcome is printed, with the last reading when it never held.
+void stepUntil(ScenarioRun& run, const Json& step) {
+    const Json& inner = step["until"];
+    const Json& limit = step["within"];
+    if (!limit.is_number() || limit.get<double>() <= 0 || limit.get<double>() > 1e5)
+        throw StepError("\"within\" must be a number of seconds above 0");
+    std::string kind = checkStep(inner, "until");
+    const StepKind& k = scenarioSteps().at(kind);
+    engine::World& w = run.world();
+    double start = w.time().time, end = start + limit.get<double>();
+    long frames = 0;
+    bool held = false;
+    for (;;) {
+        run.probe = ScenarioRun::Probe{};
+        run.probing = true;
+        try {
+            k.run(run, inner);
+        } catch (...) {
+            run.probing = false;
+            throw;
+        }
+        run.probing = false;
+        held = run.probe.ok;
+        // At a time scale of 0 game time stands still: then frames of real time count.
+        bool over = w.timeScale() > 0 ? w.time().time >= end - 1e-9
+                                      : frames >= long(std::ceil(limit.get<double>() * 60.0));
+        if (held || over || frames > 100000000) break;
+        runHeadless(w, 1);
+        ++frames;
+    }
+    char took[64];
+    std::snprintf(took, sizeof took, " (after %.2f s)", w.time().time - start);
+    run.expectation(held, run.probe.what + (held ? took : " within " + limit.dump() + " s"), run.probe.got);
+}
+
 }  // namespace
 
 std::map<std::string, StepKind>& scenarioSteps() {
@@ -398,8 +586,11 @@ std::map<std::string, StepKind>& scenarioSteps() {
         {"seconds", {{}, {}, stepSeconds}},
         {"call", {{"op"}, {"component", "arg"}, stepCall}},
         {"set", {{"component", "field", "value"}, {}, stepSet}},
-        {"expect", {{"component", "field"}, {"equals", "near", "tol"}, stepExpect}},
-        {"expect_pref", {{"equals"}, {"tol"}, stepExpectPref}},
+        {"expect", {{"component", "field"}, {"equals", "near", "tol", "less", "greater", "between"}, stepExpect}},
+        {"expect_pref", {{}, {"equals", "tol", "missing"}, stepExpectPref}},
+        {"expect_count", {{}, {"active", "equals", "less", "greater", "between"}, stepExpectCount}},
+        {"remove", {{}, {}, stepRemove}},
+        {"until", {{"within"}, {}, stepUntil}},
         {"expect_active", {{"equals"}, {}, stepExpectActive}},
         {"expect_exists", {{"equals"}, {}, stepExpectExists}},
         {"expect_param", {{"param", "equals"}, {"tol"}, stepExpectParam}},

@@ -1,13 +1,14 @@
 // A frame of the first level as the game runs it headless: the whole world step (components,
 // physics, navigation, animation, UI) with the scene loaded from content/. Idle is the friend on
 // patrol while the player stands in the house; the chase puts the player in front of him (his
-// catch switched off, so that the chase goes on) with the mimic's body from its template planted
-// on all of its 20 strands beside the player. Every frame counts its heap allocations, which must
+// catch switched off, so that the chase goes on), and the mimic he summons hunts the player on all
+// of its 20 strands (its bursting touch switched off too, its strands held until they are blocked). Every frame counts its heap allocations, which must
 // be 0 once the level has settled. The scene load includes the navigation bake.
 #include "mimic/Leg.h"
 #include "mimic/Mimic.h"
 #include "platform/core/Profile.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsSystem.h"
 #include "platform/scene/SceneLoader.h"
@@ -60,9 +61,15 @@ void BM_LevelFrameChase(benchmark::State& state) {
     for (auto& c : friendObject->components())
         if (c->typeName() == std::string_view("DeadTrigget")) c->setEnabled(false);
     player->transform().setPosition(Vec3(16, 0.95f, 18));
-    TemplateRef body = templateFile("templates/mimic.json");
-    SceneObject* mimicObject = w.instantiate(*body, Vec3(13, 0.8f, 18));
+    // Seeing the player, the friend summons the mimic; a level without that gets it from its template.
+    w.runFrames(30);
+    SceneObject* mimicObject = w.findByTag("Mimic");
+    if (!mimicObject) mimicObject = w.instantiate(*templateFile("templates/mimic.json"), Vec3(13, 0.8f, 18));
     Mimic* mimic = mimicObject->get<Mimic>();
+    if (!mimic) return state.SkipWithError("the mimic has no body");
+    // Its touch would burst it on the player and end the chase: it keeps hunting instead.
+    for (auto& c : mimicObject->components())
+        if (auto* volume = dynamic_cast<Collider*>(c.get()); volume && volume->isTrigger) volume->setEnabled(false);
     mimic->minLegLifetime = mimic->maxLegLifetime = 1e6f;
     for (int i = 0; i < 900 && mimic->legCount < 20; ++i) w.step(1.0f / 60.0f);
     std::vector<Leg*> strands;

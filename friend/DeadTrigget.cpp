@@ -1,6 +1,7 @@
 #include "friend/DeadTrigget.h"
 
 #include "friend/DifficultyMode.h"
+#include "game/SceneRefs.h"
 #include "interaction/Raycast.h"
 #include "inventory/InventoryManager.h"
 #include "inventory/Item.h"
@@ -14,21 +15,9 @@
 
 using namespace engine;
 
+using namespace scene_refs;
+
 namespace {
-
-template <class T>
-T* on(const Ref<SceneObject>& o) {
-    return o ? o->get<T>() : nullptr;
-}
-
-template <class T>
-void enable(T* c, bool on) {
-    if (c) c->setEnabled(on);
-}
-
-void activate(const Ref<SceneObject>& o, bool active) {
-    if (o) o->setActive(active);
-}
 
 CharacterMover* characterCollider(SceneObject& player) {
     auto* pc = player.get<PlayerController>();

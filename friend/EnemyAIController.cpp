@@ -4,6 +4,7 @@
 #include "friend/DifficultyMode.h"
 #include "friend/FieldOfView.h"
 #include "player/PlayerController.h"
+#include "world/Teleport.h"
 
 #include "platform/physics/Collider.h"
 #include "platform/prefs/PrefsSystem.h"
@@ -31,6 +32,7 @@ const std::array<std::pair<const difficulty::Mode*, const char*>, 5> kLandingTri
 }  // namespace
 
 void EnemyAIController::onCreate() {
+    Teleport::canGo = true;
     falling = false;
     isPlayerHide = false;
     isGarden = true;
@@ -184,9 +186,9 @@ void EnemyAIController::CheckNoWand() {
 
 void EnemyAIController::reflect(TypeBuilder<EnemyAIController>& t) {
     t.field("navMeshAgent", &EnemyAIController::navMeshAgent);
-    t.field("movementSpeed", &EnemyAIController::movementSpeed);
-    t.field("speedMonDefoul", &EnemyAIController::speedMonDefoul);
-    t.field("speedMonPlus", &EnemyAIController::speedMonPlus);
+    t.field("movementSpeed", &EnemyAIController::movementSpeed).unit("m/s").atLeast(0);
+    t.field("speedMonDefoul", &EnemyAIController::speedMonDefoul).unit("m/s").atLeast(0);
+    t.field("speedMonPlus", &EnemyAIController::speedMonPlus).unit("m/s").atLeast(0);
     t.field("points", &EnemyAIController::points);
     t.field("pointsGarden", &EnemyAIController::pointsGarden);
     t.field("point", &EnemyAIController::point);
@@ -207,6 +209,9 @@ void EnemyAIController::reflect(TypeBuilder<EnemyAIController>& t) {
     t.field("wands", &EnemyAIController::wands);
     t.field("wandPrefab", &EnemyAIController::wandPrefab);
     t.field("wandSP", &EnemyAIController::wandSP);
+    t.field("isGarden", &EnemyAIController::isGarden);
+    t.field("isHouse", &EnemyAIController::isHouse);
+    t.field("isPlayerHide", &EnemyAIController::isPlayerHide);
     t.op("PATROL", &EnemyAIController::PATROL);
     t.op("Disc", &EnemyAIController::Disc);
     t.op("Run", &EnemyAIController::Run);

@@ -30,6 +30,7 @@ class Coins;
 class DialogTrigger;
 class InventorySlot;
 class UIElementsFade;
+class EnemyAIControllerEnd;
 
 class Raycast : public engine::Component {
 public:
@@ -87,7 +88,7 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> ItemInHandPrevius;  // the right-hand models, at least twelve
     engine::Ref<CartReader> cartReader;
     engine::Ref<engine::SceneObject> mainDoor;
-    engine::Ref<engine::Component> endFriend;  // the final confrontation's friend (see FriendSeams.h)
+    engine::Ref<EnemyAIControllerEnd> endFriend;  // the final confrontation's friend
     engine::Ref<engine::SceneObject> smokeEndPotion, korpusBtn, endingCutScane;
     engine::Ref<engine::SceneObject> doorBasement;  // with a ClipPlayer holding "DoorBasementOpen"
     engine::Ref<engine::SceneObject> basementTriggerDial, deadPanel;

@@ -1,6 +1,6 @@
 // The Use action and the messages of Raycast.
 #include "friend/EnemyAIController.h"
-#include "interaction/FriendSeams.h"
+#include "friend/EnemyAIControllerEnd.h"
 #include "interaction/Raycast.h"
 #include "inventory/CartReader.h"
 #include "inventory/Coins.h"
@@ -51,7 +51,7 @@ void Raycast::Use() {
     if (potion) {
         setActive(textItemName, false);
         setActive(pickUpB, false);
-        seams::call(endFriend.get(), "PotionEnd");
+        if (endFriend) endFriend->PotionEnd();
         setActive(smokeEndPotion, true);
     }
     if (stren && magicPotion) magicPotion->onEnteract();

@@ -141,14 +141,14 @@ void PlayerController::onControllerHit(const ControllerHit& hit) {
 
 void PlayerController::reflect(TypeBuilder<PlayerController>& t) {
     t.field("m_IsWalking", &PlayerController::m_IsWalking);
-    t.field("m_WalkSpeed", &PlayerController::m_WalkSpeed);
-    t.field("m_RunSpeed", &PlayerController::m_RunSpeed);
-    t.field("m_RunstepLenghten", &PlayerController::m_RunstepLenghten);
-    t.field("m_StickToGroundForce", &PlayerController::m_StickToGroundForce);
-    t.field("m_GravityMultiplier", &PlayerController::m_GravityMultiplier);
+    t.field("m_WalkSpeed", &PlayerController::m_WalkSpeed).unit("m/s").atLeast(0);
+    t.field("m_RunSpeed", &PlayerController::m_RunSpeed).unit("m/s").atLeast(0);
+    t.field("m_RunstepLenghten", &PlayerController::m_RunstepLenghten).atLeast(0);
+    t.field("m_StickToGroundForce", &PlayerController::m_StickToGroundForce).unit("m/s").atLeast(0);
+    t.field("m_GravityMultiplier", &PlayerController::m_GravityMultiplier).atLeast(0);
     t.field("m_UseHeadBob", &PlayerController::m_UseHeadBob);
     t.field("m_HeadBob", &PlayerController::m_HeadBob);
-    t.field("m_StepInterval", &PlayerController::m_StepInterval);
+    t.field("m_StepInterval", &PlayerController::m_StepInterval).unit("m").atLeast(0);
     t.field("m_FootstepSounds", &PlayerController::m_FootstepSounds);
     t.field("m_Camera", &PlayerController::m_Camera);
     t.field("m_OriginalCameraPosition", &PlayerController::m_OriginalCameraPosition);

@@ -1,7 +1,8 @@
 #pragma once
 // Weak references to scene objects and components. A reference to something that has been
 // removed reads as null, so a field, a delayed call or a routine never touches freed memory.
-#include <cassert>
+#include "platform/core/Assert.h"
+
 #include <memory>
 
 namespace engine {
@@ -35,7 +36,7 @@ public:
     T* get() const { return ptr_ && !life_.expired() ? ptr_ : nullptr; }
     T* operator->() const {
         T* p = get();
-        assert(p && "dereferencing a reference to a removed or unset object");
+        ENGINE_ASSERT(p, "dereferencing a reference to a removed or unset object");
         return p;
     }
     T& operator*() const { return *operator->(); }

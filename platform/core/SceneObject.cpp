@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace engine {
 
@@ -36,6 +37,15 @@ void SceneObject::propagateActivation(bool wasActive) {
         world_.objectActivated(*this);
     else
         world_.objectDeactivated(*this);
+}
+
+std::optional<size_t> pathIndex(std::string_view seg) {
+    if (seg.size() <= 2 || seg.front() != '[' || seg.back() != ']') return std::nullopt;
+    size_t index = 0;
+    auto digits = seg.substr(1, seg.size() - 2);
+    auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (ec != std::errc() || p != digits.data() + digits.size()) return std::nullopt;
+    return index;
 }
 
 SceneObject* SceneObject::findChild(std::string_view name) const {

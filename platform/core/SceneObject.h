@@ -5,11 +5,16 @@
 #include "platform/core/Transform.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
 
 namespace engine {
+
+// The index of a path segment "[i]" (a child, or at a path's start a root, by position), or
+// nullopt when the segment is a name.
+std::optional<size_t> pathIndex(std::string_view segment);
 
 class Component;
 class World;

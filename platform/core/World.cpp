@@ -1,7 +1,6 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace engine {
 
@@ -244,15 +243,11 @@ SceneObject* World::findPath(std::string_view path) const {
         if (seg.empty()) return nullptr;
         if (first && seg[0] == '#') {
             cur = findByTag(seg.substr(1));
-        } else if (seg.size() > 2 && seg.front() == '[' && seg.back() == ']') {
-            size_t index = 0;
-            auto digits = seg.substr(1, seg.size() - 2);
-            auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-            if (ec != std::errc() || p != digits.data() + digits.size()) return nullptr;
+        } else if (auto index = pathIndex(seg)) {
             if (first)
-                cur = index < roots_.size() ? roots_[index].get() : nullptr;
+                cur = *index < roots_.size() ? roots_[*index].get() : nullptr;
             else
-                cur = cur->child(index);
+                cur = cur->child(*index);
         } else if (first) {
             cur = nullptr;
             for (auto& r : roots_)

@@ -86,10 +86,10 @@ std::function<void(NavAgent&, V)> readOnly(const char* name) {
 }  // namespace
 
 void NavAgent::reflect(TypeBuilder<NavAgent>& t) {
-    t.field("speed", &NavAgent::speed);
-    t.field("acceleration", &NavAgent::acceleration);
-    t.field("angularSpeed", &NavAgent::angularSpeed);
-    t.field("stoppingDistance", &NavAgent::stoppingDistance);
+    t.field("speed", &NavAgent::speed).unit("m/s").atLeast(0);
+    t.field("acceleration", &NavAgent::acceleration).unit("m/s^2").atLeast(0.001);
+    t.field("angularSpeed", &NavAgent::angularSpeed).unit("degrees/s").atLeast(0);
+    t.field("stoppingDistance", &NavAgent::stoppingDistance).unit("m").atLeast(0);
     t.property<Vec3>("destination", &NavAgent::destination, [](NavAgent& a, Vec3 v) { a.setDestination(v); });
     t.property<Vec3>("velocity", &NavAgent::velocity, &NavAgent::setVelocity);
     t.property<bool>("isOnNavMesh", &NavAgent::isOnNavMesh, readOnly<bool>("isOnNavMesh"));

@@ -52,7 +52,15 @@ struct BuildKey {
 
 struct BodyRecord {
     PhysicsBody* body = nullptr;
-    btRigidBody* rigid = nullptr;  // null while the body has no shape in the world
+    btRigidBody* rigid = nullptr;  // the body's rigid body: its collider's, or the bare one
+    // A body whose object has no box, sphere or capsule collider still falls and takes forces: a
+    // small shape that collides with nothing carries its mass.
+    std::unique_ptr<btCollisionShape> bareShape;
+    std::unique_ptr<btRigidBody> bare;
+    BuildKey bareKey;
+    Mat4 barePose{0};
+    // The motion of the last rigid body, handed on when the body changes shape.
+    btVector3 linear{0, 0, 0}, angular{0, 0, 0};
 };
 
 struct ColliderRecord {
@@ -134,6 +142,11 @@ struct PhysicsWorld::Impl {
     void destroy(ColliderRecord& r);
     void placeObject(ColliderRecord& r, const Mat4& pose);
     btTransform bulletPose(const ColliderRecord& r, const Mat4& pose) const;
+
+    // Bodies without a collider shape get or lose their bare rigid body.
+    void syncBareBodies();
+    void dropBare(BodyRecord& b);
+    BuildKey bareKeyFor(const PhysicsBody& pb) const;
 
     void writeBack();
     void reportTriggers();

@@ -228,7 +228,8 @@ CollisionFlags CharacterMover::move(Vec3 motion) {
     Vec3 pos = start;
 
     // Out of anything it was put inside of (teleports, a crouch released under a table).
-    for (int i = 0; i < kIterations; ++i) {
+    bool putThere = !settled_ || start != settledAt_ || height != settledHeight_ || radius != settledRadius_;
+    for (int i = 0; putThere && i < kIterations; ++i) {
         rec.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(pos)));
         impl.dynamics.updateSingleAabb(rec.object.get());
         Penetration p;
@@ -286,6 +287,10 @@ CollisionFlags CharacterMover::move(Vec3 motion) {
     Vec3 moved = pos - start;
     transform().setPosition(objectStart + moved);
     impl.placeObject(rec, transform().localToWorld());
+    settled_ = true;
+    settledAt_ = Vec3(transform().localToWorld() * Vec4(center, 1));
+    settledHeight_ = height;
+    settledRadius_ = radius;
     float dt = world().deltaTime();
     velocity_ = dt > 0 ? moved / dt : Vec3(0);
     flags_ = flags;
@@ -312,11 +317,11 @@ CollisionFlags CharacterMover::move(Vec3 motion) {
 
 void CharacterMover::reflect(TypeBuilder<CharacterMover>& t) {
     t.field("center", &CharacterMover::center);
-    t.field("height", &CharacterMover::height);
-    t.field("radius", &CharacterMover::radius);
-    t.field("slopeLimit", &CharacterMover::slopeLimit);
-    t.field("stepOffset", &CharacterMover::stepOffset);
-    t.field("skin", &CharacterMover::skin);
+    t.field("height", &CharacterMover::height).unit("m").atLeast(0);
+    t.field("radius", &CharacterMover::radius).unit("m").atLeast(0.001);
+    t.field("slopeLimit", &CharacterMover::slopeLimit).unit("degrees").between(0, 90);
+    t.field("stepOffset", &CharacterMover::stepOffset).unit("m").atLeast(0);
+    t.field("skin", &CharacterMover::skin).unit("m").atLeast(0);
     t.property<bool>("isGrounded", [](const CharacterMover& m) { return m.isGrounded(); },
                      [](CharacterMover&, bool) { throw DataError("isGrounded is read-only: it comes from moving"); });
     t.property<Vec3>("velocity", [](const CharacterMover& m) { return m.velocity(); },

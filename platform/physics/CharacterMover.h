@@ -5,6 +5,12 @@
 // the motion it is given says: gravity is the caller's business. It is a collider itself, so rays,
 // triggers and bodies see it. While it is disabled it is out of the world and its object may be
 // placed anywhere.
+//
+// A mover is moved only by its own moves and by the game setting its transform. When a move
+// starts inside something because the mover itself was put there (placed, or made taller or
+// wider), it is pushed out first. What moves into a mover (a kinematic body, an agent's collider,
+// another mover) never pushes it: a player crouched in a wardrobe stays inside when the friend
+// walks up to its door, and their own next move slides away from him.
 #include "platform/physics/Collider.h"
 
 namespace engine {
@@ -51,6 +57,11 @@ private:
     bool grounded_ = false;
     Vec3 velocity_{0};
     CollisionFlags flags_ = CollisionFlags::None;
+    // Where and how large the capsule was when its last move ended: starting from there, any
+    // overlap came from something else moving.
+    bool settled_ = false;
+    Vec3 settledAt_{0};
+    float settledHeight_ = 0, settledRadius_ = 0;
 };
 
 template <>

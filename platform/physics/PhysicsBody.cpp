@@ -92,11 +92,11 @@ void PhysicsBody::onDisable() {
 }
 
 void PhysicsBody::reflect(TypeBuilder<PhysicsBody>& t) {
-    t.field("mass", &PhysicsBody::mass);
+    t.field("mass", &PhysicsBody::mass).unit("kg").atLeast(0.001);
     t.field("isKinematic", &PhysicsBody::isKinematic);
     t.field("useGravity", &PhysicsBody::useGravity);
-    t.field("drag", &PhysicsBody::drag);
-    t.field("angularDrag", &PhysicsBody::angularDrag);
+    t.field("drag", &PhysicsBody::drag).unit("per second").between(0, 0.99);
+    t.field("angularDrag", &PhysicsBody::angularDrag).unit("per second").between(0, 0.99);
     t.field("collisionDetection", &PhysicsBody::collisionDetection);
     t.property<Vec3>("velocity", [](const PhysicsBody& b) { return b.velocity(); },
                      [](PhysicsBody& b, Vec3 v) { b.setVelocity(v); });

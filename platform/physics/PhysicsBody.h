@@ -1,6 +1,8 @@
 #pragma once
 // A rigid body: makes the first non-trigger collider of its object (box, sphere or capsule) move
-// under forces, gravity and contacts, and writes the motion back to the object's transform. A
+// under forces, gravity and contacts, and writes the motion back to the object's transform. Without
+// such a collider it is still a body: it falls and takes forces, but touches nothing and no query
+// sees it (an ingredient whose collider the pot took drops out of the scene). A
 // kinematic body is moved by the game (its transform) and pushes dynamic bodies but is never
 // pushed. Bodies may be added and removed at run time; disabling one takes it out of the world and
 // leaves its collider as a fixed shape.

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/Assert.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Layers.h"
@@ -55,6 +56,7 @@ bool QueryFilter::accepts(const btCollisionObject* o) const {
 
 PhysicsWorld::Impl::~Impl() {
     for (auto& r : records) destroy(*r);
+    for (auto& [pb, b] : bodies) dropBare(*b);
 }
 
 BodyRecord* PhysicsWorld::Impl::bodyRecord(PhysicsBody* b) {
@@ -194,6 +196,11 @@ void PhysicsWorld::Impl::build(ColliderRecord& r, const BuildKey& k, BodyRecord*
     int mask = int(physics::collisionMask(k.layer));
     btTransform pose = bulletPose(r, r.pose);
     if (k.isBody && body) {
+        if (body->bare) dropBare(*body);
+        if (!hadBody) {
+            linear = body->linear;
+            angular = body->angular;
+        }
         float mass = k.kinematic ? 0.0f : k.mass;
         btVector3 inertia(0, 0, 0);
         if (mass > 0) r.shape->calculateLocalInertia(mass, inertia);
@@ -219,10 +226,8 @@ void PhysicsWorld::Impl::build(ColliderRecord& r, const BuildKey& k, BodyRecord*
         if (!k.gravity) rb->setGravity(btVector3(0, 0, 0));
         PhysicsBody& pb = *body->body;
         if (!k.kinematic) {
-            if (hadBody) {
-                rb->setLinearVelocity(linear);
-                rb->setAngularVelocity(angular);
-            }
+            rb->setLinearVelocity(linear);
+            rb->setAngularVelocity(angular);
             if (pb.pendingVelocity_ != Vec3(0)) rb->setLinearVelocity(toBt(pb.pendingVelocity_));
             if (pb.pendingAngular_ != Vec3(0)) rb->setAngularVelocity(toBt(pb.pendingAngular_));
             if (pb.pendingForce_ != Vec3(0)) rb->applyCentralForce(toBt(pb.pendingForce_));
@@ -248,6 +253,10 @@ void PhysicsWorld::Impl::build(ColliderRecord& r, const BuildKey& k, BodyRecord*
 }
 
 void PhysicsWorld::Impl::destroy(ColliderRecord& r) {
+    if (auto* rb = asRigid(r.object.get()); rb && r.body) {
+        r.body->linear = rb->getLinearVelocity();
+        r.body->angular = rb->getAngularVelocity();
+    }
     if (r.object) {
         if (auto* rb = asRigid(r.object.get()))
             dynamics.removeRigidBody(rb);
@@ -338,8 +347,83 @@ void PhysicsWorld::Impl::syncAll(bool fieldCheck) {
     uint64_t stamp = Transform::changeCount();
     if (!fieldCheck && !structureDirty && stamp == syncedAt) return;
     for (size_t i = 0; i < records.size(); ++i) syncRecord(*records[i], fieldCheck);
+    syncBareBodies();
     structureDirty = false;
     syncedAt = stamp;
+}
+
+// --- bodies without a collider shape ----------------------------------------------------------
+
+BuildKey PhysicsWorld::Impl::bareKeyFor(const PhysicsBody& pb) const {
+    BuildKey k;
+    k.kind = 5;
+    k.isBody = true;
+    k.kinematic = pb.isKinematic;
+    k.mass = pb.mass > 0 ? pb.mass : 1;
+    k.gravity = pb.useGravity;
+    k.drag = pb.drag;
+    k.angularDrag = pb.angularDrag;
+    return k;
+}
+
+void PhysicsWorld::Impl::dropBare(BodyRecord& b) {
+    if (!b.bare) return;
+    b.linear = b.bare->getLinearVelocity();
+    b.angular = b.bare->getAngularVelocity();
+    dynamics.removeRigidBody(b.bare.get());
+    if (b.rigid == b.bare.get()) b.rigid = nullptr;
+    b.bare.reset();
+    b.bareShape.reset();
+}
+
+void PhysicsWorld::Impl::syncBareBodies() {
+    for (auto& [pb, b] : bodies) {
+        if (b->rigid && b->rigid != b->bare.get()) {  // a collider is its shape
+            ENGINE_ASSERT(!b->bare, "a body with a collider shape has no bare rigid body");
+            continue;
+        }
+        Mat4 pose = pb->transform().localToWorld();
+        btTransform t(toBt(rotationOf(pose)), toBt(Vec3(pose[3])));
+        BuildKey k = bareKeyFor(*pb);
+        if (b->bare && k.sameAs(b->bareKey)) {
+            if (pose != b->barePose) {
+                b->barePose = pose;
+                b->bare->setWorldTransform(t);
+                b->bare->setInterpolationWorldTransform(t);
+                if (!k.kinematic) b->bare->activate(true);
+            }
+            continue;
+        }
+        dropBare(*b);
+        b->bareKey = k;
+        b->barePose = pose;
+        b->bareShape = std::make_unique<btSphereShape>(0.05f);
+        float mass = k.kinematic ? 0.0f : k.mass;
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) b->bareShape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b->bareShape.get(), inertia);
+        info.m_startWorldTransform = t;
+        b->bare = std::make_unique<btRigidBody>(info);
+        btRigidBody& rb = *b->bare;
+        rb.setDamping(std::clamp(k.drag, 0.0f, 0.99f), std::clamp(k.angularDrag, 0.0f, 0.99f));
+        rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                             (k.kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
+        if (k.kinematic) rb.setActivationState(DISABLE_DEACTIVATION);
+        if (!k.gravity) rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        // No group and no mask: it pairs with nothing and no query sees it (no user pointer).
+        dynamics.addRigidBody(&rb, 0, 0);
+        if (!k.gravity) rb.setGravity(btVector3(0, 0, 0));
+        if (!k.kinematic) {
+            rb.setLinearVelocity(b->linear);
+            rb.setAngularVelocity(b->angular);
+            if (pb->pendingVelocity_ != Vec3(0)) rb.setLinearVelocity(toBt(pb->pendingVelocity_));
+            if (pb->pendingAngular_ != Vec3(0)) rb.setAngularVelocity(toBt(pb->pendingAngular_));
+            if (pb->pendingForce_ != Vec3(0)) rb.applyCentralForce(toBt(pb->pendingForce_));
+            if (pb->pendingImpulse_ != Vec3(0)) rb.applyCentralImpulse(toBt(pb->pendingImpulse_));
+        }
+        pb->pendingVelocity_ = pb->pendingAngular_ = pb->pendingForce_ = pb->pendingImpulse_ = Vec3(0);
+        b->rigid = &rb;
+    }
 }
 
 // --- after a step --------------------------------------------------------------------------
@@ -356,6 +440,15 @@ void PhysicsWorld::Impl::writeBack() {
         tr.setPosition(fromBt(t.getOrigin()) - offset);
         r->pose = tr.localToWorld();
         r->poseVersion = tr.worldVersion();
+    }
+    for (auto& [pb, b] : bodies) {
+        btRigidBody* rb = b->bare.get();
+        if (!rb || b->rigid != rb || rb->isKinematicObject() || !rb->isActive()) continue;
+        const btTransform& t = rb->getWorldTransform();
+        Transform& tr = pb->transform();
+        tr.setRotation(fromBt(t.getRotation()));
+        tr.setPosition(fromBt(t.getOrigin()));
+        b->barePose = tr.localToWorld();
     }
     syncedAt = Transform::changeCount();
 }
@@ -534,6 +627,8 @@ void PhysicsWorld::remove(Collider& c) {
     }
     c.record_ = nullptr;
     impl_->structureDirty = true;
+    // A body that lost its shape keeps moving from now on, not from the next step.
+    impl_->syncBareBodies();
 }
 
 void PhysicsWorld::bodyEnabled(PhysicsBody& b) {
@@ -545,6 +640,7 @@ void PhysicsWorld::bodyDisabled(PhysicsBody& b) {
     auto it = impl_->bodies.find(&b);
     if (it == impl_->bodies.end()) return;
     BodyRecord* rec = it->second.get();
+    impl_->dropBare(*rec);
     // The shape stays in the world as a fixed collider, at once: the body may be going away.
     for (auto& r : impl_->records) {
         if (r->body != rec) continue;

@@ -1,6 +1,9 @@
 #include "platform/reflect/Registry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cxxabi.h>
 #include <map>
 
@@ -8,6 +11,10 @@ namespace engine {
 
 namespace {
 std::vector<std::function<void(Registry&)>>& enlisted() {
+    static std::vector<std::function<void(Registry&)>> list;
+    return list;
+}
+std::vector<std::function<void(Registry&)>>& extensions() {
     static std::vector<std::function<void(Registry&)>> list;
     return list;
 }
@@ -20,12 +27,24 @@ Registry& Registry::instance() {
 }
 
 void Registry::enlist(std::function<void(Registry&)> builder) { enlisted().push_back(std::move(builder)); }
+void Registry::enlistExtension(std::function<void(Registry&)> builder) {
+    extensions().push_back(std::move(builder));
+}
+
+TypeInfo& Registry::entry(std::type_index type) {
+    for (auto& t : types_)
+        if (t.type == type) return t;
+    std::fprintf(stderr, "registry: an extension of %s, which is not registered\n", type.name());
+    std::abort();
+}
 
 void Registry::build() const {
     if (built_) return;
     built_ = true;
     auto& self = const_cast<Registry&>(*this);
     for (auto& b : enlisted()) b(self);
+    // Static initialisation runs in no fixed order across files, so additions wait for every type.
+    for (auto& e : extensions()) e(self);
 }
 
 void Registry::add(TypeInfo info) {
@@ -38,6 +57,7 @@ void Registry::add(TypeInfo info) {
                                          FieldCodec<bool>::read(v, j, r);
                                          c.setEnabled(v);
                                      }});
+        info.fields.front().member = true;
     }
     types_.push_back(std::move(info));
 }
@@ -64,6 +84,42 @@ std::vector<const TypeInfo*> Registry::all() const {
 const FieldInfo* TypeInfo::field(std::string_view n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;
+    return nullptr;
+}
+
+std::vector<Json> TypeInfo::defaults() const {
+    std::vector<Json> out(fields.size());
+    if (!make) return out;
+    std::unique_ptr<Component> fresh = make();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].member) out[i] = fields[i].get(*fresh);
+    return out;
+}
+
+namespace {
+// Whole limits are written and used as integers, so that integer fields take them.
+Json limitJson(double v) { return v == std::floor(v) && std::fabs(v) < 1e15 ? Json((long long)v) : Json(v); }
+}  // namespace
+
+std::string FieldInfo::limitText() const {
+    auto num = [](double v) { return limitJson(v).dump(); };
+    if (least && most) return "from " + num(*least) + " to " + num(*most);
+    if (least) return "at least " + num(*least);
+    if (most) return "at most " + num(*most);
+    return "";
+}
+
+std::optional<Json> FieldInfo::clampToLimits(const Json& value) const {
+    if (!value.is_number() || !limited()) return std::nullopt;
+    double v = value.get<double>();
+    if (least && v < *least) return limitJson(*least);
+    if (most && v > *most) return limitJson(*most);
+    return std::nullopt;
+}
+
+Component* componentOfType(const SceneObject& o, std::string_view typeName) {
+    for (auto& c : o.components())
+        if (c->typeName() == typeName) return c.get();
     return nullptr;
 }
 

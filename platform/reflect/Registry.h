@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -46,10 +47,24 @@ public:
 };
 
 struct FieldInfo {
+    FieldInfo() = default;
+    FieldInfo(std::string n, std::string t, std::function<Json(const Component&)> g,
+              std::function<void(Component&, const Json&, const RefResolver&)> s)
+        : name(std::move(n)), type(std::move(t)), get(std::move(g)), set(std::move(s)) {}
+
     std::string name;
     std::string type;
     std::function<Json(const Component&)> get;
     std::function<void(Component&, const Json&, const RefResolver&)> set;
+    bool member = false;  // a plain data member: a fresh component holds its default
+    bool shared = false;  // a static of the type: one value for the whole game, read through any component
+    std::string unit;     // "m/s", "s", "degrees", ... or ""
+    std::optional<double> least, most;
+
+    bool limited() const { return least || most; }
+    std::string limitText() const;  // "at least 0", "from 0 to 90"
+    // A number outside the limits comes back as the nearest limit; anything else as nullopt.
+    std::optional<Json> clampToLimits(const Json& value) const;
 };
 
 struct OpInfo {
@@ -67,6 +82,9 @@ struct TypeInfo {
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
+    // What a fresh component holds in each field (null where a field is computed or the type
+    // cannot be created on its own), in the order of fields.
+    std::vector<Json> defaults() const;
 };
 
 class Registry {
@@ -80,7 +98,11 @@ public:
     // Internal: the registration macro's entry point. Types are built on first use of the registry,
     // so the order of static initialisation does not matter.
     static void enlist(std::function<void(Registry&)> builder);
+    // Additions to a type registered elsewhere; they run after every type is added.
+    static void enlistExtension(std::function<void(Registry&)> builder);
     void add(TypeInfo info);
+    // The registered entry of a type, for extensions; aborts when the type was never registered.
+    TypeInfo& entry(std::type_index type);
 
 private:
     void build() const;
@@ -96,6 +118,9 @@ std::string didYouMean(std::string_view wrong, const std::vector<std::string>& c
 // Refuses a key of a data object that is not one of the allowed ones ("WHERE: unknown field 'x'
 // (did you mean 'y'?)"). Keys starting with "//" are comments and always allowed.
 void checkKnownKeys(const Json& object, const std::vector<std::string>& allowed, const std::string& where);
+
+// The first component of the object whose registered type has the name, or null.
+Component* componentOfType(const SceneObject& o, std::string_view typeName);
 
 // Calls a registered operation; throws DataError when it does not exist or the argument is wrong.
 void callOperation(Component& c, std::string_view op, const Json& arg, const RefResolver& refs);
@@ -122,6 +147,30 @@ private:
 
 namespace engine {
 
+// Documents a registered field further: t.field("m_WalkSpeed", &P::m_WalkSpeed).unit("m/s").atLeast(0).
+// A scene value outside the limits is brought to the nearest one, with a warning.
+class FieldSpec {
+public:
+    FieldSpec(TypeInfo& info, size_t index) : info_(info), index_(index) {}
+    FieldSpec& unit(std::string u) {
+        info_.fields[index_].unit = std::move(u);
+        return *this;
+    }
+    FieldSpec& atLeast(double v) {
+        info_.fields[index_].least = v;
+        return *this;
+    }
+    FieldSpec& atMost(double v) {
+        info_.fields[index_].most = v;
+        return *this;
+    }
+    FieldSpec& between(double lo, double hi) { return atLeast(lo).atMost(hi); }
+
+private:
+    TypeInfo& info_;
+    size_t index_;
+};
+
 template <class T>
 class TypeBuilder {
 public:
@@ -129,28 +178,37 @@ public:
 
     template <class C, class M>
         requires std::is_base_of_v<C, T>
-    TypeBuilder& field(std::string name, M C::*member) {
-        info_.fields.push_back(FieldInfo{
-            std::move(name), FieldCodec<M>::typeName(),
-            [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); },
-            [member](Component& c, const Json& j, const RefResolver& r) {
-                FieldCodec<M>::read(static_cast<T&>(c).*member, j, r);
-            }});
-        return *this;
+    FieldSpec field(std::string name, M C::*member) {
+        FieldInfo f{std::move(name), FieldCodec<M>::typeName(),
+                    [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); },
+                    [member](Component& c, const Json& j, const RefResolver& r) {
+                        FieldCodec<M>::read(static_cast<T&>(c).*member, j, r);
+                    }};
+        f.member = true;
+        return add(std::move(f));
+    }
+
+    // A static of the type (&T::isGarden): read and written through any component of the type.
+    template <class M>
+    FieldSpec field(std::string name, M* shared) {
+        FieldInfo f{std::move(name), FieldCodec<M>::typeName(),
+                    [shared](const Component&) { return FieldCodec<M>::write(*shared); },
+                    [shared](Component&, const Json& j, const RefResolver& r) { FieldCodec<M>::read(*shared, j, r); }};
+        f.member = true;
+        f.shared = true;
+        return add(std::move(f));
     }
 
     // A field read and written through functions (for state kept in another shape).
     template <class V>
-    TypeBuilder& property(std::string name, std::function<V(const T&)> get, std::function<void(T&, V)> set) {
-        info_.fields.push_back(FieldInfo{
-            std::move(name), FieldCodec<V>::typeName(),
-            [get](const Component& c) { return FieldCodec<V>::write(get(static_cast<const T&>(c))); },
-            [set](Component& c, const Json& j, const RefResolver& r) {
-                V v{};
-                FieldCodec<V>::read(v, j, r);
-                set(static_cast<T&>(c), std::move(v));
-            }});
-        return *this;
+    FieldSpec property(std::string name, std::function<V(const T&)> get, std::function<void(T&, V)> set) {
+        return add(FieldInfo{std::move(name), FieldCodec<V>::typeName(),
+                             [get](const Component& c) { return FieldCodec<V>::write(get(static_cast<const T&>(c))); },
+                             [set](Component& c, const Json& j, const RefResolver& r) {
+                                 V v{};
+                                 FieldCodec<V>::read(v, j, r);
+                                 set(static_cast<T&>(c), std::move(v));
+                             }});
     }
 
     template <class C, class R>
@@ -175,6 +233,10 @@ public:
     }
 
 private:
+    FieldSpec add(FieldInfo f) {
+        info_.fields.push_back(std::move(f));
+        return FieldSpec(info_, info_.fields.size() - 1);
+    }
     TypeInfo& info_;
 };
 
@@ -189,6 +251,18 @@ void registerType(Registry& r, const char* name) {
     r.add(std::move(info));
 }
 
+// More fields and operations for a type that another file registers: a class whose parts live in
+// files of their own keeps one name for scenes.
+template <class T>
+struct AutoExtend {
+    explicit AutoExtend(void (*extend)(TypeBuilder<T>&)) {
+        Registry::enlistExtension([extend](Registry& r) {
+            TypeBuilder<T> b(r.entry(typeid(T)));
+            extend(b);
+        });
+    }
+};
+
 template <class T>
 struct AutoRegister {
     explicit AutoRegister(const char* name) {
@@ -201,3 +275,6 @@ struct AutoRegister {
 #define REGISTER_COMPONENT_NAMED(T, NAME) \
     static const ::engine::AutoRegister<T> autoRegister_##T##_{NAME};
 #define REGISTER_COMPONENT(T) REGISTER_COMPONENT_NAMED(T, #T)
+// Adds what FN (a function taking TypeBuilder<T>&) declares to the registered type T.
+#define EXTEND_COMPONENT(T, FN) \
+    static const ::engine::AutoExtend<T> autoExtend_##T##_{FN};

@@ -78,6 +78,8 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     t.field("shape", &MeshRenderer::shape);
     t.field("color", &MeshRenderer::color);
     t.field("emissive", &MeshRenderer::emissive);
+    t.field("texture", &MeshRenderer::texture);
+    t.field("textureScale", &MeshRenderer::textureScale);
 }
 REGISTER_COMPONENT(MeshRenderer)
 

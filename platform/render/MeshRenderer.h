@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/reflect/Registry.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -38,6 +39,12 @@ public:
     Color color{0.8f, 0.8f, 0.8f, 1};
     // Glowing surfaces ignore lighting and fog.
     bool emissive = false;
+    // A picture laid over the colour (multiplied), a PNG of the content folder ("textures/snow.png";
+    // "" for none). It is projected from the world's three axes, so it needs no texture
+    // coordinates and stays the same size however the shape is scaled: one repeat every
+    // textureScale metres.
+    std::string texture;
+    float textureScale = 1;
 
     static void reflect(TypeBuilder<MeshRenderer>& t);
 };

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <random>
+#include <string>
 #include <unordered_map>
 
 namespace engine {
@@ -52,6 +53,8 @@ private:
     std::vector<GpuLight> pickLights(World& world, Vec3 eye, int maxLights) const;
     void simulateParticles(World& world, float dt, const RenderQuality& q, RenderStats& stats);
     gl::MeshBuffer& meshFor(ProceduralMesh& mesh);
+    // A mesh texture by content path, loaded once (0 when it cannot be read: plain colour).
+    GLuint textureFor(const std::string& contentPath);
     void drawImmediate(const std::vector<float>& vertices, const std::vector<uint32_t>& indices,
                        const std::vector<int>& components, GLenum mode);
 
@@ -59,6 +62,7 @@ private:
     std::map<int, gl::MeshBuffer> primitives_;
     std::unordered_map<const void*, CachedMesh> meshes_;
     std::unordered_map<const void*, Effect> effects_;
+    std::unordered_map<std::string, GLuint> textures_;
     gl::MeshBuffer scratch_;
     StaticBatches static_;
     std::vector<MeshRenderer*> batchable_;  // this frame's, kept for its storage

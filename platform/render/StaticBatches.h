@@ -1,13 +1,15 @@
 #pragma once
 // The level's fixed geometry drawn in few calls (internal to the renderer): the opaque primitive
 // shapes (box, sphere, capsule, cylinder, plane) of objects marked static are merged, in world
-// space, into one buffer per look (colour, glow, two-sidedness), so that a level of hundreds of
+// space, into one buffer per look (colour, glow, texture and its scale, two-sidedness; textures
+// are projected along the world's axes, so merged shapes look as they did alone), so that a level of hundreds of
 // walls, floors and crates costs a handful of draws instead of one each. The merge is made again
 // whenever one of them moves, changes colour or shape, is switched off or goes, or a new one comes.
 #include "platform/render/GlUtil.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -18,6 +20,8 @@ public:
         Color color;
         bool emissive = false;
         bool twoSided = false;
+        std::string texture;
+        float textureScale = 1;
         int members = 0;
         gl::MeshBuffer buffer;
     };
@@ -36,6 +40,8 @@ private:
         Color color;
         bool emissive;
         MeshRenderer::Shape shape;
+        std::string texture;
+        float textureScale;
         bool operator==(const Source&) const = default;
     };
     void rebuild(const std::vector<MeshRenderer*>& batchable);

@@ -4,7 +4,6 @@
 #include "platform/scene/Content.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -74,13 +73,7 @@ public:
 
 // One segment of a path below an object: a child's name or "[i]".
 SceneObject* childBySegment(const SceneObject& o, std::string_view seg) {
-    if (seg.size() > 2 && seg.front() == '[' && seg.back() == ']') {
-        size_t index = 0;
-        auto digits = seg.substr(1, seg.size() - 2);
-        auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-        if (ec != std::errc() || p != digits.data() + digits.size()) return nullptr;
-        return o.child(index);
-    }
+    if (auto index = pathIndex(seg)) return o.child(*index);
     return o.findChild(seg);
 }
 
@@ -117,11 +110,8 @@ public:
         if (first[0] == '#') {
             for (SceneObject* r : roots)
                 if ((start = findTagged(*r, first.substr(1)))) break;
-        } else if (first.size() > 2 && first.front() == '[' && first.back() == ']') {
-            size_t index = 0;
-            auto digits = first.substr(1, first.size() - 2);
-            auto [q, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-            if (ec == std::errc() && q == digits.data() + digits.size() && index < roots.size()) start = roots[index];
+        } else if (auto index = pathIndex(first)) {
+            if (*index < roots.size()) start = roots[*index];
         } else {
             for (SceneObject* r : roots)
                 if (r->name() == first) {
@@ -133,15 +123,39 @@ public:
     }
 };
 
-// A template's paths start below its root: "" is the root itself, "Handle" its child.
+// A template's paths start below its root: "" is the root itself, "Handle" its child. A path
+// that starts with "/" names an object of the scene the copy is placed in ("/Canvas/Look"), so a
+// prop can reach the level's shared objects without an override on every copy.
 class TemplateRefs : public BuildRefs {
 public:
     SceneObject* root = nullptr;
+    const RefResolver* scene = nullptr;
     SceneObject* object(const std::string& path) const override {
         if (path.empty()) return root;
-        if (path.front() == '/' || path.back() == '/') return nullptr;
+        if (path.front() == '/') return scene && path.size() > 1 ? scene->object(path.substr(1)) : nullptr;
+        if (path.back() == '/') return nullptr;
         return walkBelow(root, path);
     }
+};
+
+// The scene of a copy made at run time is the running world.
+class WorldRoots : public BuildRefs {
+public:
+    explicit WorldRoots(const World& w) : world_(w) {}
+    SceneObject* object(const std::string& path) const override { return world_.findPath(path); }
+
+private:
+    const World& world_;
+};
+
+// A template checked on its own has no scene: its "/" references all name one stand-in object.
+class StandInRoots : public BuildRefs {
+public:
+    explicit StandInRoots(SceneObject* o) : standIn_(o) {}
+    SceneObject* object(const std::string&) const override { return standIn_; }
+
+private:
+    SceneObject* standIn_;
 };
 
 // A copy of a scene object: the written-out state names objects by their world paths, resolved
@@ -184,6 +198,9 @@ class Builder {
 public:
     explicit Builder(World& w) : world_(w) {}
 
+    std::string warnLabel;  // starts warnings ("scene content/scenes/x.json: ")
+    bool quiet = false;     // a check build: the real build warns
+
     // Builds one object of a file (and everything below it); its fields wait for resolve().
     // ctx prefixes messages ("object Door: template content/templates/x.json: "); path is the
     // object's path within its file.
@@ -217,7 +234,16 @@ public:
             Component* c = p.component.get();
             if (!c) continue;
             try {
-                p.field->set(*c, *p.value, *p.refs);
+                if (auto used = p.field->clampToLimits(*p.value)) {
+                    // Loads all the same: one warning, and the nearest value the field allows.
+                    if (!quiet)
+                        std::fprintf(stderr, "%s%swarning: field %s: %s is outside its limit (%s); used %s\n",
+                                     warnLabel.c_str(), p.where.c_str(), p.field->name.c_str(), p.value->dump().c_str(),
+                                     p.field->limitText().c_str(), used->dump().c_str());
+                    p.field->set(*c, *used, *p.refs);
+                } else {
+                    p.field->set(*c, *p.value, *p.refs);
+                }
             } catch (const DataError& e) {
                 if (skipRefused) continue;
                 throw DataError(p.where + "field " + p.field->name + ": " + oneLine(e.what()));
@@ -253,6 +279,7 @@ public:
             throw DataError(tctx + "a template file describes one object, not another template");
         auto refs = std::make_unique<TemplateRefs>();
         TemplateRefs* raw = refs.get();
+        raw->scene = scene_;
         resolvers_.push_back(std::move(refs));
         stack_.push_back(contentPath);
         SceneObject* root = build(*doc, parent, tctx, "", *raw);
@@ -262,6 +289,8 @@ public:
     }
 
     void keep(std::shared_ptr<const Json> doc) { keep_.push_back(std::move(doc)); }
+    // Where the templates' "/" references look (the scene file's roots, or the running world).
+    void setScene(const RefResolver* scene) { scene_ = scene; }
     void own(std::unique_ptr<RefResolver> r) { resolvers_.push_back(std::move(r)); }
 
 private:
@@ -412,12 +441,7 @@ private:
                 const TypeInfo* info = Registry::instance().find(type);
                 if (!info)
                     throw DataError(owhere + "unknown component type '" + type + "'" + didYouMean(type, registeredNames()));
-                Component* c = nullptr;
-                for (auto& comp : target->components())
-                    if (Registry::instance().of(*comp) == info) {
-                        c = comp.get();
-                        break;
-                    }
+                Component* c = componentOfType(*target, type);
                 if (!c) throw DataError(owhere + "the object has no " + type + " to override");
                 std::vector<std::string> names;
                 for (auto& f : info->fields) names.push_back(f.name);
@@ -441,6 +465,7 @@ private:
     }
 
     World& world_;
+    const RefResolver* scene_ = nullptr;
     std::vector<Pending> pending_;
     std::vector<std::string> stack_;  // template files being built, to refuse one that contains itself
     std::vector<std::shared_ptr<const Json>> keep_;
@@ -467,15 +492,17 @@ public:
     explicit FileTemplate(std::string contentPath) : path_(std::move(contentPath)) {}
 
     SceneObject* build(World& world, SceneObject* parent) const override {
-        size_t children = parent ? parent->childCount() : 0, roots = world.roots().size();
+        size_t children = parent ? parent->childCount() : 0, rootsBefore = world.roots().size();
         try {
             Builder b(world);
+            WorldRoots roots(world);
+            b.setScene(&roots);
             SceneObject* root = b.buildTemplate(path_, parent, "");
             b.resolve();
             return root;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", oneLine(e.what()).c_str());
-            discardPartial(world, parent, children, roots);
+            discardPartial(world, parent, children, rootsBefore);
             return nullptr;
         }
     }
@@ -493,6 +520,9 @@ public:
         auto batch = scratch.deferCreation();
         try {
             Builder b(scratch);
+            b.quiet = true;
+            StandInRoots standIn(scratch.createObject("scene"));
+            b.setScene(&standIn);
             b.buildTemplate(path_, nullptr, "");
             b.resolve();
         } catch (const std::exception& e) {
@@ -569,7 +599,7 @@ public:
             std::fprintf(stderr, "copy of object '%s': the object has been removed\n", path_.c_str());
             return nullptr;
         }
-        size_t children = parent ? parent->childCount() : 0, roots = world.roots().size();
+        size_t children = parent ? parent->childCount() : 0, rootsBefore = world.roots().size();
         try {
             // Everything is written out and every path resolved before the first copy exists,
             // so no path can land on the copy by accident.
@@ -585,7 +615,7 @@ public:
             return copy;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", oneLine(e.what()).c_str());
-            discardPartial(world, parent, children, roots);
+            discardPartial(world, parent, children, rootsBefore);
             return nullptr;
         }
     }
@@ -680,10 +710,12 @@ bool loadScene(World& world, const std::string& filePath, std::string* error) {
         auto batch = world.deferCreation();
         try {
             Builder b(world);
+            b.warnLabel = label;
             b.keep(doc);
             auto refs = std::make_unique<SceneRefs>();
             SceneRefs& sceneRefs = *refs;
             b.own(std::move(refs));
+            b.setScene(&sceneRefs);
             for (const Json& o : (*doc)["objects"]) sceneRefs.roots.push_back(b.build(o, nullptr, "", "", sceneRefs));
             b.resolve();
         } catch (...) {

@@ -63,7 +63,10 @@ bool SceneManager::load(const std::string& name) {
         if (!listError_.empty()) return fail(listError_);
         std::vector<std::string> names;
         for (auto& e : list_) names.push_back(e.name);
-        return fail("no scene '" + name + "' in the scene list" + didYouMean(name, names));
+        std::string listed;
+        for (auto& each : names) listed += (listed.empty() ? "" : ", ") + each;
+        return fail("no scene '" + name + "' in the scene list" + didYouMean(name, names) + "; the list has " +
+                    (listed.empty() ? "no scenes" : listed) + " (or give a path to a .json file)");
     }
     return load(n);
 }

@@ -54,12 +54,7 @@ void UiCall::invoke(World& world, const std::string& from) const {
             if (callOnObject(*o, op, arg, WorldRefs(world)) == 0)
                 problem = "no component of '" + o->path() + "' has the operation '" + op + "'";
         } else {
-            Component* found = nullptr;
-            for (auto& c : o->components())
-                if (c->typeName() == component) {
-                    found = c.get();
-                    break;
-                }
+            Component* found = componentOfType(*o, component);
             if (!found)
                 problem = "'" + o->path() + "' has no " + component;
             else

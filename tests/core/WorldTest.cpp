@@ -270,3 +270,19 @@ TEST(World, ASystemCreatedDuringAPhaseRunsInThatPhaseOnce) {
     w.step(1 / 60.f);
     EXPECT_EQ(w.system<Late>().frames, 2);
 }
+
+TEST(EngineChecks, ReachingThroughAReferenceToARemovedObjectStopsADebugBuild) {
+#ifdef GAME_ASSERTS
+    EXPECT_DEATH(
+        {
+            engine::World w{1};
+            engine::Ref<engine::SceneObject> gone = w.createObject("Gone");
+            w.remove(gone.get());
+            w.runFrames(1);
+            (void)gone->name();
+        },
+        "engine check failed: dereferencing a reference to a removed or unset object");
+#else
+    GTEST_SKIP() << "engine checks are compiled in Debug and sanitizer builds";
+#endif
+}

@@ -20,11 +20,9 @@ struct CrouchTest : HideTest {
         HideTest::SetUp();
         {
             auto batch = world.deferCreation();
-            friendObject = world.createObject("Friend");
-            friendObject->setTag("AI");
-            friendObject->transform().setPosition({20, 0, 20});
-            friendObject->add<EnemyAIController>()->setEnabled(false);
-            sight = friendObject->add<FieldOfView>();
+            testkit::Friend f = testkit::friendAt(world, {20, 0, 20}, false);
+            friendObject = f.object;
+            sight = f.sight;
             table = volume("Table")->add<TriggerCrouch>();
         }
         friendObject->setActive(false);
@@ -147,11 +145,7 @@ TEST_F(HideTest, APlayerTheFriendIsWatchingCrouchesUnderTheTableButIsNotHidden) 
     FieldOfView* sight = nullptr;
     {
         auto batch = world.deferCreation();
-        SceneObject* friendObject = world.createObject("Friend");
-        friendObject->setTag("AI");
-        friendObject->transform().setPosition({0, 0.92f, -6});  // facing +Z, towards the player
-        friendObject->add<EnemyAIController>()->setEnabled(false);
-        sight = friendObject->add<FieldOfView>();
+        sight = testkit::friendAt(world, {0, 0.92f, -6}, false).sight;  // facing +Z, towards the player
         sight->targetMask = 1u << kPlayerLayer;
         table = volume("Table")->add<TriggerCrouch>();
     }

@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/prefs/PrefsSystem.h"
 #include "platform/ui/Image.h"
+#include "tests/kit/TestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +50,9 @@ struct HideTest : ::testing::Test {
         EnemyAIController::isPlayerHide = false;
         box("Floor", {0, -0.5f, 0}, {60, 1, 60});
         auto batch = world.deferCreation();
-        player = world.createObject("Player");
-        player->setTag("Player");
-        player->transform().setPosition(kOutside);
-        auto* mover = player->add<CharacterMover>();
-        mover->radius = 0.4f;
-        mover->height = 1.8f;
-        pc = player->add<PlayerController>();
+        testkit::Player p = testkit::player(world, kOutside);
+        player = p.object;
+        pc = p.controller;
         spellButton = world.createObject("MagicButtonCanvas")->add<Image>();
         spellPanel = world.createObject("PanelMagicCanvas");
         hideAnim = clips(world.createObject("HideAnim"));

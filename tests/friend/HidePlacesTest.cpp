@@ -4,6 +4,7 @@
 #include "friend/HideTrigger.h"
 #include "friend/StandUp.h"
 #include "friend/TriggerAnimPlay.h"
+#include "platform/physics/PhysicsBody.h"
 
 using namespace engine;
 using hide_fixture::HideTest;
@@ -197,4 +198,34 @@ TEST_F(HideTest, TheFriendInsideAnAnimationVolumeSetsGoUntilHeLeaves) {
     player->transform().setPosition(hide_fixture::kOutside);
     steps(1);
     EXPECT_FALSE(floorboards->getBool("go"));
+}
+
+// The friend walks right into the wardrobe where the player hides, his capsule carried by his
+// agent (a collider that moves) or as a kinematic body: the player is not shoved out of it.
+TEST_F(WardrobeTest, TheFriendWalkingIntoTheWardrobeNeverShovesTheHiddenPlayerOut) {
+    for (bool kinematic : {false, true}) {
+        SCOPED_TRACE(kinematic ? "kinematic body" : "moved collider");
+        enter();
+        steps(30);  // crouched and settled
+        ASSERT_TRUE(EnemyAIController::isPlayerHide);
+        Vec3 hidden = player->transform().position();
+        SceneObject* him = world.createObject("Friend");
+        him->setTag("AI");
+        auto* capsule = him->add<CapsuleCollider>();
+        capsule->radius = 0.3f;
+        capsule->height = 1.8f;
+        capsule->center = {0, 0.9f, 0};
+        if (kinematic) him->add<PhysicsBody>()->isKinematic = true;
+        for (int i = 0; i <= 35; ++i) {  // from 3 m away to the player's middle, at 5 m/s
+            him->transform().setPosition({0, 0, 3.0f - 0.1f * float(i)});
+            steps(1);
+        }
+        steps(100);
+        EXPECT_NEAR(player->transform().position().x, hidden.x, 1e-3f);
+        EXPECT_NEAR(player->transform().position().z, hidden.z, 1e-3f);
+        EXPECT_TRUE(EnemyAIController::isPlayerHide);
+        EXPECT_TRUE(pc->isCrouch);
+        world.remove(him);
+        leave();
+    }
 }

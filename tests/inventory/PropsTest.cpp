@@ -380,6 +380,7 @@ TEST(KastrulaScript, FruitDroppedInIsConsumedAndShownAndAThirdAppleShowsNothingM
     EXPECT_TRUE(k.shown[2]->activeSelf());
     EXPECT_TRUE(k.shown[3]->activeSelf());
     EXPECT_FALSE(k.shown[4]->activeSelf());
+    EXPECT_LT(first->transform().position().y, -5.0f) << "a consumed ingredient drops out of the scene";
 }
 
 TEST(PlitaOn, TheStoveCooksAFullPotForAMinuteAndThenTheIngredientIsReady) {

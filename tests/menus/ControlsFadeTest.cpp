@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "tests/kit/TestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ struct Tap : Component, PointerHandler {
 // pause panel with its controls, the fader, the stick and the player's camera.
 struct Controls : ::testing::Test {
     World world;
-    SceneObject* canvas = world.createObject("Canvas_[dont_rename]");
+    SceneObject* canvas = testkit::canvas(world, "Canvas_[dont_rename]");
     SceneObject* button = nullptr;
     SceneObject* text = nullptr;
     Image* picture = nullptr;
@@ -53,8 +54,6 @@ struct Controls : ::testing::Test {
     }
 
     void SetUp() override {
-        ui(world).screen = {1920, 1080};
-        canvas->add<Canvas>();
         button = element("Use", canvas, {100, 100});
         picture = button->add<Image>();
         picture->color = {0.2f, 0.4f, 0.6f, 1};

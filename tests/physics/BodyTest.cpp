@@ -122,3 +122,41 @@ TEST_F(PhysicsTest, FixedShapesNeverPairWithEachOtherButBodiesStillLandOnThem) {
     // It lands on the kinematic platform (top 1.0) and stays there.
     EXPECT_NEAR(crate->transform().position().y, 1.25f, 0.05f);
 }
+
+TEST_F(PhysicsTest, ABodyWhoseColliderIsRemovedFallsThroughTheFloorKeepingItsMotion) {
+    floor();
+    auto* b = body(box("Fruit", {0, 3, 0}, {0.2f, 0.2f, 0.2f}));
+    b->setVelocity({1, 0, 0});
+    steps(10);
+    Vec3 before = b->velocity();
+    world.remove(b->object().get<BoxCollider>());
+    world.runFrames(1);
+    EXPECT_EQ(b->object().get<Collider>(), nullptr);
+    EXPECT_NEAR(b->velocity().x, before.x, 0.05f) << "the motion goes on where it was";
+    steps(100);
+    EXPECT_LT(b->object().transform().position().y, -5.0f) << "nothing holds it up any more";
+    EXPECT_GT(b->object().transform().position().x, 1.5f);
+    EXPECT_FALSE(physics::raycast(world, b->object().transform().position() + Vec3(0, 0, -3), {0, 0, 1}, 6))
+        << "no query sees a body without a collider";
+}
+
+TEST_F(PhysicsTest, ABodyWithoutAnyColliderTakesForcesAndSwitchesAndLandsOnceItGetsOne) {
+    floor();
+    auto* o = world.createObject("Thrown");
+    o->transform().setPosition({0, 3, 0});
+    auto* b = body(o, 2);
+    b->useGravity = false;
+    b->addForce({0, 0, 4}, ForceMode::Impulse);
+    steps(50);
+    EXPECT_NEAR(o->transform().position().z, 2.0f, 0.02f) << "2 kg, 4 N s: 2 m/s for a second";
+    EXPECT_NEAR(o->transform().position().y, 3.0f, 1e-4f);
+    b->isKinematic = true;
+    o->transform().setPosition({0, 3, 5});
+    steps(20);
+    EXPECT_NEAR(o->transform().position().z, 5.0f, 1e-4f) << "a kinematic body stays where the game puts it";
+    b->isKinematic = false;
+    b->useGravity = true;
+    o->add<SphereCollider>()->radius = 0.25f;
+    steps(150);
+    EXPECT_NEAR(o->transform().position().y, 0.25f, 0.05f) << "with a collider it lands on the floor";
+}

@@ -155,3 +155,49 @@ TEST_F(PhysicsTest, MoverWalksIntoLooseBodiesWhichPhysicsShovesAsideButStopsAtFi
     EXPECT_NEAR(pillar->transform().position().z, 2.0f, 1e-4f);
     EXPECT_NEAR(m->object().transform().position().z, 1.0f, 0.05f);
 }
+
+// The friend's capsule is either a kinematic body or a collider his agent carries; neither may
+// shove a player who stands still out of where they are.
+TEST_F(PhysicsTest, WhatMovesIntoAStillMoverNeverPushesItButPlacingItInsideSomethingDoes) {
+    floor();
+    struct Case {
+        bool kinematicBody;
+        float x;
+        CharacterMover* mover = nullptr;
+        SceneObject* other = nullptr;
+    };
+    Case cases[] = {{true, 0}, {false, 10}};
+    for (auto& c : cases) {
+        c.mover = mover({c.x, 1, 0}, 1.8f, 0.4f);
+        c.other = world.createObject("Friend");
+        c.other->transform().setPosition({c.x, 1, 2});
+        auto* capsule = c.other->add<CapsuleCollider>();
+        capsule->radius = 0.4f;
+        capsule->height = 1.8f;
+        if (c.kinematicBody) body(c.other)->isKinematic = true;
+    }
+    auto walkAll = [&](Vec3 perStep, int n) {
+        for (int i = 0; i < n; ++i) {
+            for (auto& c : cases) c.mover->move(perStep + Vec3(0, -0.1f, 0));
+            steps(1);
+        }
+    };
+    walkAll({0, 0, 0}, 5);
+    for (int i = 0; i < 20; ++i) {  // he walks up to the mover and half a metre into it
+        for (auto& c : cases) c.other->transform().setPosition({c.x, 1, 2 - 0.065f * float(i)});
+        walkAll({0, 0, 0}, 1);
+    }
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.kinematicBody ? "kinematic body" : "moved collider");
+        EXPECT_NEAR(c.mover->object().transform().position().z, 0.0f, 1e-4f);
+        EXPECT_NEAR(c.mover->object().transform().position().y, 0.9f, 0.03f);
+    }
+    walkAll({0, 0, -0.05f}, 10);
+    for (auto& c : cases) {
+        EXPECT_NEAR(c.mover->object().transform().position().z, -0.5f, 0.02f) << "its own move walks away";
+        c.mover->object().transform().setPosition({c.x, 1, 0.6f});  // put into him
+    }
+    walkAll({0, 0, 0}, 1);
+    for (auto& c : cases)
+        EXPECT_LT(c.mover->object().transform().position().z, 0.5f) << "placed inside, it is pushed out";
+}

@@ -8,6 +8,7 @@
 #include "player/FixedTouchField.h"
 #include "player/ModileController.h"
 #include "player/RotateToObject.h"
+#include "tests/kit/TestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,13 @@ namespace {
 // The player's body with its camera, and a look area over the right half of a 1920 x 1080 screen.
 struct Look : ::testing::Test {
     World world;
-    SceneObject* canvas = world.createObject("Canvas");
+    SceneObject* canvas = testkit::canvas(world);
     FixedTouchField* field = nullptr;
     SceneObject* body = nullptr;
     SceneObject* cam = nullptr;
     CameraController* look = nullptr;
 
     void SetUp() override {
-        ui(world).screen = {1920, 1080};
-        canvas->add<Canvas>();
         auto* area = world.createObject("LookArea", canvas);
         auto* rt = area->add<RectTransform>();
         rt->anchorMin = Vec2(0.5f, 0);
@@ -175,9 +174,7 @@ TEST(LookSettings, SceneValuesOverrideTheDefaultsAndBadOnesAreNamed) {
 
 TEST(Stick, FollowsTheFingerKeepsTheHandleOnTheRimAndCentresOnRelease) {
     World world;
-    ui(world).screen = {1920, 1080};
-    auto* canvas = world.createObject("Canvas");
-    canvas->add<Canvas>();
+    auto* canvas = testkit::canvas(world);
     auto* bg = world.createObject("Stick", canvas);
     auto* bgRect = bg->add<RectTransform>();
     bgRect->anchorMin = bgRect->anchorMax = Vec2(0);

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
+#include "tests/kit/TestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,11 @@ struct PlayerTest : ::testing::Test {
         auto batch = world.deferCreation();
         auto* stick = world.createObject("Stick");
         auto* joystick = stick->add<Joystick>();
-        player = world.createObject("Player");
-        player->setTag("Player");
-        player->transform().setPosition({0, 0.92f, 0});
-        mover = player->add<CharacterMover>();
-        mover->radius = 0.4f;
-        mover->height = 1.8f;
+        testkit::Player p = testkit::player(world, {0, 0.92f, 0});
+        player = p.object;
+        mover = p.mover;
+        pc = p.controller;
         player->add<AudioSource>();
-        pc = player->add<PlayerController>();
         auto* pivotObject = world.createObject("Pivot", player);
         pivotObject->transform().setLocalPosition({0, 0.8f, 0});
         pivot = pivotObject->add<Animator>();

@@ -1,5 +1,3 @@
-#include "interaction/FriendSeams.h"
-#include "inventory/Vent.h"
 #include "tests/interaction/InteractionFixture.h"
 
 #include <gtest/gtest.h>
@@ -7,21 +5,7 @@
 using namespace engine;
 using fixture::House;
 
-TEST(FriendSeams, AnOperationIsReachedByTypeAndNameAndAMissingOneDoesNothing) {
-    World w;
-    SceneObject* o = w.createObject("Cover");
-    auto* vent = o->add<Vent>();
-    vent->ventOpen = w.createObject("Open");
-    vent->ventOpen->setActive(false);
-    EXPECT_EQ(seams::componentNamed(*o, "Vent"), vent);
-    EXPECT_EQ(seams::componentNamed(*o, "EnemyAIController"), nullptr);
-    EXPECT_FALSE(seams::call(vent, "Kick"));
-    EXPECT_FALSE(seams::call(nullptr, "PotionEnd"));
-    EXPECT_TRUE(seams::call(vent, "OpenVent"));
-    EXPECT_TRUE(vent->ventOpen->activeSelf());
-}
-
-TEST(FriendSeams, TheFinalPotionHidesThePromptAndShowsTheSmokeEvenWithoutTheFinalFriend) {
+TEST(FinalPotionUse, TheFinalPotionHidesThePromptAndShowsTheSmokeEvenWithoutTheFinalFriend) {
     House h;
     SceneObject* smoke = h.world.createObject("Smoke");
     smoke->setActive(false);

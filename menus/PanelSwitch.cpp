@@ -1,0 +1,3 @@
+#include "menus/PanelSwitch.h"
+
+REGISTER_COMPONENT(PanelSwitch)

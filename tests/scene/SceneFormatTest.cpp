@@ -63,9 +63,9 @@ TEST(SceneFormat, DropsDefaultsOrdersKeysAndFoldsShortValues) {
 )") << "an instance's header and its overrides replace the template's values, so they stay";
 }
 
-TEST(SceneFormat, TheLevelItsAreasAndItsPropsAreAlreadyCanonical) {
+TEST(SceneFormat, TheLevelAndItsTemplatesAreAlreadyCanonical) {
     std::vector<std::filesystem::path> paths = {contentDir() + "/scenes/Act1NewHouse.json"};
-    for (const char* folder : {"templates/areas", "templates/props"})
+    for (const char* folder : {"templates", "templates/areas", "templates/props"})
         for (auto& e : std::filesystem::directory_iterator(contentDir() + "/" + folder))
             if (e.path().extension() == ".json") paths.push_back(e.path());
     int files = 0;

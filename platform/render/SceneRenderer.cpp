@@ -232,6 +232,14 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     }
     std::sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
 
+    auto useTexture = [&](const std::string& texture, float scale) {
+        GLuint tex = texture.empty() ? 0 : textureFor(texture);
+        glUniform1i(uTextured, tex ? 1 : 0);
+        if (tex) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glUniform1f(uTexScale, std::max(scale, 0.001f));
+        }
+    };
     auto drawItem = [&](MeshRenderer& r) {
         const gl::MeshBuffer* buffer = nullptr;
         bool twoSided = false;
@@ -250,12 +258,7 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         gl::setUniform(uNormal, Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
         gl::setUniform(uColor, rgb(r.color));
         glUniform1i(uEmissive, r.emissive ? 1 : 0);
-        GLuint tex = r.texture.empty() ? 0 : textureFor(r.texture);
-        glUniform1i(uTextured, tex ? 1 : 0);
-        if (tex) {
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glUniform1f(uTexScale, std::max(r.textureScale, 0.001f));
-        }
+        useTexture(r.texture, r.textureScale);
         glUniform1i(uTwoSided, twoSided || r.shape == MeshRenderer::Shape::Plane ? 1 : 0);
         if (twoSided || r.shape == MeshRenderer::Shape::Plane)
             glDisable(GL_CULL_FACE);
@@ -271,12 +274,7 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         gl::setUniform(uColor, rgb(b.color));
         glUniform1i(uEmissive, b.emissive ? 1 : 0);
         glUniform1i(uTwoSided, b.twoSided ? 1 : 0);
-        GLuint tex = b.texture.empty() ? 0 : textureFor(b.texture);
-        glUniform1i(uTextured, tex ? 1 : 0);
-        if (tex) {
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glUniform1f(uTexScale, std::max(b.textureScale, 0.001f));
-        }
+        useTexture(b.texture, b.textureScale);
         if (b.twoSided)
             glDisable(GL_CULL_FACE);
         else

@@ -33,6 +33,9 @@ std::string usage() {
            "  --format-scene FILE   rewrite a scene or template file in its canonical form\n"
            "                        (may be given more than once)\n"
            "  --content DIR         the content folder (default: $GAME_CONTENT, else the repository's)\n"
+           "  --stats               after the run, print each system's cost per frame (median, 99th\n"
+           "                        percentile, worst), heap allocations per frame and, with a\n"
+           "                        window, draw calls and triangles per frame\n"
            "  --verbose             print loading and timing lines\n"
            "  --help                print this text\n";
 }
@@ -78,6 +81,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string* 
         std::string v;
         if (arg == "--headless") {
             if (!flag(out.headless)) return fail("--headless takes no value");
+        } else if (arg == "--stats") {
+            if (!flag(out.stats)) return fail("--stats takes no value");
         } else if (arg == "--verbose") {
             if (!flag(out.verbose)) return fail("--verbose takes no value");
         } else if (arg == "--help" || arg == "-h") {

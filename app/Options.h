@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;    // --screenshot FILE: a PNG of the last frame drawn
     int width = 1280, height = 720;  // --size WxH: the window's size at the start
     bool debugDraw = false;    // --debug-draw: trigger volumes, rays, sight cones, paths
+    bool stats = false;        // --stats: frame costs by system, allocations, draws, after the run
     std::optional<uint32_t> seed;
     std::string prefs;         // "" means the default store; ":memory:" a store in memory
     std::string scenario;

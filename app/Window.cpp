@@ -2,6 +2,7 @@
 // renderer, and the pacing to the application's frame-rate target.
 #include "app/Window.h"
 
+#include "app/FrameStats.h"
 #include "app/Session.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioDevice.h"
@@ -14,6 +15,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <iostream>
+#include <optional>
 #include <cstdio>
 #include <thread>
 
@@ -102,6 +105,9 @@ int runWindowed(const Options& options) {
     // A run with --frames is a recording: fixed frames of 1/60 s, paced like any other run.
     const bool recording = options.framesGiven;
     Pacer pacer;
+    // Without --frames the run lasts as long as the player likes: room for ten minutes at 60.
+    std::optional<FrameStats> stats;
+    if (options.stats) stats.emplace(recording ? options.frames : 36000);
     auto last = std::chrono::steady_clock::now();
     int swapInterval = -2;
     int quality = -1;
@@ -120,6 +126,7 @@ int runWindowed(const Options& options) {
         float dt = recording ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
         last = now;
         sizes();
+        if (stats) stats->beginFrame();
         world.step(dt);
 
         if (application.qualityLevel() != quality) {
@@ -140,10 +147,16 @@ int runWindowed(const Options& options) {
             swapInterval = wanted;
             SDL_GL_SetSwapInterval(wanted);
         }
-        window->swap();
+        {
+            // The swap waits for the GPU to finish: part of the frame's rendering.
+            engine::profile::Scope timing(engine::profile::Category::Rendering);
+            window->swap();
+        }
+        if (stats) stats->endFrame(renderer->stats().drawCalls, renderer->stats().triangles);
         pacer.wait(application.targetFrameRate);
     }
     if (recording && options.frames == 0 && !options.screenshot.empty())
         std::fprintf(stderr, "game: --frames 0 draws nothing, so there is no screenshot\n");
+    if (stats) stats->print(std::cout);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The game executable: the window (or a headless run), the scenario runner and the registry's
 // introspection.
 #include "app/ComponentListing.h"
+#include "app/FrameStats.h"
 #include "app/Options.h"
 #include "app/Scenario.h"
 #include "app/Session.h"
@@ -65,6 +66,16 @@ int main(int argc, char** argv) {
         std::cerr << (options.scene.empty() ? session.scenes().lastError() : error) << "\n";
         return 1;
     }
-    runHeadless(session.world(), options.frames);
+    if (!options.stats) {
+        runHeadless(session.world(), options.frames);
+        return 0;
+    }
+    FrameStats stats(options.frames);
+    for (int i = 0; i < options.frames; ++i) {
+        stats.beginFrame();
+        session.world().step(1.0f / 60.0f);
+        stats.endFrame();
+    }
+    stats.print(std::cout);
     return 0;
 }

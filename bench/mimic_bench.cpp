@@ -1,11 +1,15 @@
 // The mimic's body is rebuilt every frame for every strand: curve sampling, handles and tubes.
-// BM_MimicFullFrame is one whole world frame of a mimic standing on a floor with its 20 strands
-// grown out (the planting step, every strand's step with its obstruction test, every tube build);
-// BM_TubeBuild is one tube build alone, reported per vertex. Both count heap allocations per
-// iteration, which must be 0 once warmed up.
+// BM_MimicFullFrame is one whole world frame of a mimic standing on a floor with its strands grown
+// out (the planting step, every strand's step with its obstruction test, every tube build), at 20,
+// 200 and 2,000 strands, with the time per strand (which should stay flat as the body
+// grows); BM_TubeBuild is one tube build alone, reported per vertex, and BM_TubeOutputMemcpy the
+// copy of its output bytes it is held against. They count heap allocations per iteration, which
+// must be 0 once warmed up.
+#include "bench/BenchWorlds.h"
 #include "mimic/CylinderMesh.h"
 #include "mimic/Leg.h"
 #include "mimic/Mimic.h"
+#include "platform/core/Profile.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/visual/LineRenderer.h"
@@ -13,94 +17,28 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <cstring>
 #include <memory>
-#include <new>
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counting every allocation of the benchmark binary costs one relaxed increment.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
 using namespace engine;
-
-struct BenchStrand : Template {
-    SceneObject* build(World& world, SceneObject* parent) const override {
-        SceneObject* o = world.createObject("Leg", parent);
-        auto* leg = o->add<Leg>();
-        leg->legMinHeight = 1.2f;
-        leg->legMaxHeight = 2.4f;
-        leg->handleOffsetMinRadius = 0.3f;
-        leg->handleOffsetMaxRadius = 0.9f;
-        leg->finalFootDistance = 0.6f;
-        leg->minDuration = 1e6f;  // nothing lets go while measuring
-        leg->minRotSpeed = 40;
-        leg->maxRotSpeed = 120;
-        leg->minOscillationSpeed = 60;
-        leg->maxOscillationSpeed = 180;
-        auto* line = o->add<LineRenderer>();
-        line->widthCurve = Curve::linear(0, 0.22f, 1, 0.04f);
-        o->add<ProceduralMesh>();
-        o->add<MeshRenderer>()->shape = MeshRenderer::Shape::Mesh;
-        o->add<CylinderMesh>()->verticeCount = 8;
-        return o;
-    }
-    std::string describe() const override { return "strand (bench)"; }
-};
+using bench::MimicOnFloor;
 
 void BM_MimicFullFrame(benchmark::State& state) {
-    World w(1);
-    {
-        auto batch = w.deferCreation();
-        SceneObject* floor = w.createObject("Floor");
-        floor->transform().setLocalScale(Vec3(60, 0.2f, 60));
-        floor->transform().setPosition(Vec3(0, -0.1f, 0));
-        floor->add<BoxCollider>();
-    }
-    Mimic* m = nullptr;
-    {
-        auto batch = w.deferCreation();
-        SceneObject* o = w.createObject("Mimic");
-        o->transform().setPosition(Vec3(0, 0.8f, 0));
-        m = o->add<Mimic>();
-        m->legPrefab = std::make_shared<BenchStrand>();
-        m->minLegLifetime = m->maxLegLifetime = 1e6f;
-    }
-    // Plant until every group is out, then hold every strand fully grown.
-    for (int i = 0; i < 600 && m->legCount < 20; ++i) w.step(1.0f / 60.0f);
-    std::vector<Leg*> strands;
-    m->object().getAllInChildren<Leg>(strands);
-    for (Leg* l : strands) {
-        l->progression = 1;
-        l->growCoef = 0;
-    }
-    for (int i = 0; i < 10; ++i) w.step(1.0f / 60.0f);  // warm every buffer
-
-    long before = gAllocations.load();
+    MimicOnFloor scene(int(state.range(0)));
+    World& w = scene.world;
+    const uint64_t before = profile::allocations();
     for (auto _ : state) w.step(1.0f / 60.0f);
-    state.counters["strands"] = double(m->legCount);
-    state.counters["allocs/frame"] = double(gAllocations.load() - before) / double(state.iterations());
+    state.counters["strands"] = double(scene.mimic->legCount);
+    state.counters["allocs/frame"] = double(profile::allocations() - before) / double(state.iterations());
     size_t vertices = 0;
-    for (Leg* l : strands) vertices += l->object().get<ProceduralMesh>()->vertices.size();
+    for (Leg* l : scene.strands) vertices += l->object().get<ProceduralMesh>()->vertices.size();
     state.counters["vertices"] = double(vertices);
+    state.counters["per strand"] = benchmark::Counter(double(state.iterations()) * double(scene.mimic->legCount),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MimicFullFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MimicFullFrame)->ArgName("strands")->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_TubeBuild(benchmark::State& state) {
     const int ring = int(state.range(0));
@@ -120,15 +58,30 @@ void BM_TubeBuild(benchmark::State& state) {
         tube->verticeCount = ring;
     }
     w.step(1.0f / 60.0f);
-    long before = gAllocations.load();
+    const uint64_t before = profile::allocations();
     for (auto _ : state) {
         tube->build();
         benchmark::DoNotOptimize(mesh->vertices.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(mesh->vertices.size()));
     state.counters["vertices"] = double(mesh->vertices.size());
-    state.counters["allocs/build"] = double(gAllocations.load() - before) / double(state.iterations());
+    state.counters["allocs/build"] = double(profile::allocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_TubeBuild)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// What the tube build is held against: copying its output (vertices, normals and triangle indices
+// of a 42-point tube of 8-vertex rings) once.
+void BM_TubeOutputMemcpy(benchmark::State& state) {
+    const size_t vertices = 41 * 8 + 1, indices = 3 * (40 * 8 * 2 + 7);
+    const size_t bytes = 2 * vertices * sizeof(Vec3) + indices * sizeof(int);
+    std::vector<char> from(bytes, 1), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_TubeOutputMemcpy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,7 +18,8 @@ Routine FieldOfView::FOVRoutine() {
 
 void FieldOfView::FieldOfViewCheck() {
     const Vec3 eye = transform().position();
-    const std::vector<Collider*> inReach = physics::overlapSphere(world(), eye, radius, targetMask);
+    std::vector<Collider*>& inReach = inReach_;
+    physics::overlapSphere(world(), eye, radius, inReach, targetMask);
     if (inReach.empty()) {
         canSeePlayer = false;
         return;

@@ -6,6 +6,11 @@
 #include "platform/reflect/Registry.h"
 
 #include <cstdint>
+#include <vector>
+
+namespace engine {
+class Collider;
+}
 
 class FieldOfView : public engine::Component {
 public:
@@ -21,4 +26,7 @@ public:
     void onCreate() override;
 
     static void reflect(engine::TypeBuilder<FieldOfView>& t);
+
+private:
+    std::vector<engine::Collider*> inReach_;  // kept between checks so that a check allocates nothing
 };

@@ -109,21 +109,40 @@ Vec3 Leg::GetPointOnCurve(std::vector<Vec3>& p, float t) {
     return p[0];
 }
 
+namespace {
+
+// The same repeated interpolation as GetPointOnCurve, on a copy kept on the stack: a strand's
+// eight handles are copied once per sample, 42 times a frame.
+constexpr size_t kStackHandles = 16;
+Vec3 pointOnCurveCopy(const Vec3* handles, size_t count, float t) {
+    Vec3 p[kStackHandles];
+    std::copy(handles, handles + count, p);
+    t = std::clamp(t, 0.0f, 1.0f);
+    for (size_t m = count; m >= 2; --m)
+        for (size_t j = 0; j + 1 < m; ++j) p[j] = p[j] + t * (p[j + 1] - p[j]);
+    return p[0];
+}
+
+}  // namespace
+
 void Leg::sampleInto(const std::vector<Vec3>& curveHandles, int resolution, float t, std::vector<Vec3>& scratch,
                      std::vector<Vec3>& out) {
     out.clear();
+    const size_t count = curveHandles.size();
+    const bool onStack = count >= 1 && count <= kStackHandles;
+    auto point = [&](float s) {
+        if (onStack) return pointOnCurveCopy(curveHandles.data(), count, s);
+        scratch.assign(curveHandles.begin(), curveHandles.end());
+        return GetPointOnCurve(scratch, s);
+    };
     if (t >= 0) {
         // The parameter is accumulated by repeated 32-bit addition, not computed as i / resolution:
         // with 40 steps the 41st sample lands just below 1, so a full strand has 42 points.
         // A resolution below 1 samples only the start (one step of 1 / 0 overshoots every t).
         const float step = resolution >= 1 ? 1.0f / float(resolution) : INFINITY;
-        for (float s = 0; s <= t; s += step) {
-            scratch.assign(curveHandles.begin(), curveHandles.end());
-            out.push_back(GetPointOnCurve(scratch, s));
-        }
+        for (float s = 0; s <= t; s += step) out.push_back(point(s));
     }
-    scratch.assign(curveHandles.begin(), curveHandles.end());
-    out.push_back(GetPointOnCurve(scratch, t));
+    out.push_back(point(t));
 }
 
 std::vector<Vec3> Leg::GetSamplePoints(std::vector<Vec3> curveHandles, int resolution, float t) {

@@ -189,11 +189,14 @@ void AnimationClip::sample(SceneObject& root, float time) const {
             case Property::Active:
                 if (o->activeSelf() != (v.x > 0.5f)) o->setActive(v.x > 0.5f);
                 break;
+            // The components walked in place: a list of them would be allocated every frame.
             case Property::Color:
-                for (Graphic* g : o->getAll<Graphic>()) g->color = {v.x, v.y, v.z, v.w};
+                for (auto& comp : o->components())
+                    if (auto* g = dynamic_cast<Graphic*>(comp.get())) g->color = {v.x, v.y, v.z, v.w};
                 break;
             case Property::Alpha:
-                for (Graphic* g : o->getAll<Graphic>()) g->color.a = v.x;
+                for (auto& comp : o->components())
+                    if (auto* g = dynamic_cast<Graphic*>(comp.get())) g->color.a = v.x;
                 break;
         }
     }

@@ -16,8 +16,9 @@ void AnimationSystem::add(Component& player) {
 
 void AnimationSystem::frame(float dt) {
     std::erase_if(players_, [](const Ref<Component>& r) { return !r; });
-    // A copy: events may create, enable or remove players.
-    auto players = players_;
+    // A copy: events may create, enable or remove players. Its storage is kept for the next frame.
+    auto& players = walking_;
+    players.assign(players_.begin(), players_.end());
     for (auto& ref : players) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled() || c->object().isRemovalPending()) continue;
@@ -26,6 +27,7 @@ void AnimationSystem::frame(float dt) {
         else if (auto* p = dynamic_cast<ClipPlayer*>(c))
             p->update(dt);
     }
+    players.clear();
 }
 
 void AnimationSystem::fire(SceneObject& animated, const AnimationClip& clip, const AnimationClip::Event& event) {

@@ -11,6 +11,7 @@ namespace engine {
 
 class AnimationSystem : public WorldSystem {
 public:
+    profile::Category profileCategory() const override { return profile::Category::Animation; }
     explicit AnimationSystem(World& w) : world_(w) {}
     int order() const override { return -10; }  // before the UI and sound see the frame's values
 
@@ -24,6 +25,7 @@ public:
 private:
     World& world_;
     std::vector<Ref<Component>> players_;
+    std::vector<Ref<Component>> walking_;  // this frame's copy of players_
 };
 
 }  // namespace engine

@@ -42,8 +42,10 @@ public:
 
     // Advances by dt seconds of clip time. `fire` is called for each event passed (time in
     // (previous, new], and those at 0 on the first advance) and returns false when the owner has
-    // restarted or stopped this playback, which ends the advance at once.
-    bool advance(double dt, const std::function<bool(const AnimationClip::Event&)>& fire) {
+    // restarted or stopped this playback, which ends the advance at once. A template rather than
+    // a std::function, which would allocate for the callers' captures every frame.
+    template <class Fire>
+    bool advance(double dt, Fire&& fire) {
         if (!clip_) return true;
         auto keep = clip_;  // an event may replace the clip
         const auto& events = keep->events;

@@ -50,7 +50,9 @@ void AudioSource::advance(float dt) {
 void AudioSystem::frame(float) {
     if (paused) return;
     float dt = world_.time().unscaledDeltaTime;
-    for (AudioSource* s : world_.findComponents<AudioSource>())
+    sources_.clear();
+    for (auto& root : world_.roots()) root->getAllInChildren<AudioSource>(sources_);
+    for (AudioSource* s : sources_)
         if (s->enabled()) s->advance(dt);
 }
 

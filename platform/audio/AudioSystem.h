@@ -22,6 +22,7 @@ public:
 
 private:
     World& world_;
+    std::vector<AudioSource*> sources_;  // this frame's, kept for its storage
     float listenerVolume_ = 1;
 };
 

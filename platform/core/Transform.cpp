@@ -20,10 +20,18 @@ Transform* Transform::child(size_t index) const {
 
 int Transform::siblingIndex() const { return owner_.siblingIndex(); }
 
-Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
-    Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
+const Mat4& Transform::localToWorld() const {
+    if (checkedAt_ == changeCount_) return world_;
+    uint64_t version = worldVersion();
+    if (version != cachedVersion_) {
+        Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1), localScale_);
+        Transform* p = parent();
+        world_ = p ? p->localToWorld() * local : local;
+        cachedVersion_ = version;
+    }
+    checkedAt_ = changeCount_;
+    return world_;
 }
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
@@ -40,7 +48,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
     Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
-    ++changeCount_;
+    touch();
 }
 
 Quat Transform::rotation() const {
@@ -51,7 +59,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat q) {
     Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
-    ++changeCount_;
+    touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -76,7 +84,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     Quat rot = rotation();
     Vec3 scale = lossyScale();
     owner_.reparent(newParent ? &newParent->object() : nullptr);
-    ++changeCount_;
+    touch();
     if (keepWorldPose) {
         setPosition(pos);
         setRotation(rot);
@@ -84,6 +92,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
         Vec3 ps = p ? p->lossyScale() : Vec3(1);
         localScale_ = Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                            ps.z != 0 ? scale.z / ps.z : scale.z);
+        touch();
     }
 }
 

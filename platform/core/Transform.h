@@ -19,22 +19,22 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++changeCount_;
+        touch();
     }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) {
         localRotation_ = glm::normalize(q);
-        ++changeCount_;
+        touch();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
-        ++changeCount_;
+        touch();
     }
     Vec3 localEulerAngles() const { return quat::toEuler(localRotation_); }
     void setLocalEulerAngles(Vec3 degrees) {
         localRotation_ = quat::euler(degrees);
-        ++changeCount_;
+        touch();
     }
 
     Vec3 position() const;
@@ -51,7 +51,8 @@ public:
     Vec3 up() const { return rotation() * vec::up; }
     void setForward(Vec3 f) { setRotation(quat::lookRotation(f)); }
 
-    Mat4 localToWorld() const;
+    // Cached: recomputed only after this transform or one of its parents changed.
+    const Mat4& localToWorld() const;
     Mat4 worldToLocal() const;
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
@@ -75,9 +76,23 @@ public:
     // Grows with every change of any transform in the process, so that a cache of world poses (the
     // physics world's) can tell cheaply whether anything may have moved.
     static uint64_t changeCount() { return changeCount_; }
+    // Grows whenever the world pose may have changed: the newest change stamp of this transform
+    // and its parents. Equal values mean the same world matrix.
+    uint64_t worldVersion() const {
+        uint64_t v = stamp_;
+        for (const Transform* p = parent(); p; p = p->parent()) v = v > p->stamp_ ? v : p->stamp_;
+        return v;
+    }
 
 private:
+    void touch() { stamp_ = ++changeCount_; }
+
     inline static uint64_t changeCount_ = 0;
+    uint64_t stamp_ = ++changeCount_;  // changeCount_ at this transform's last change
+    // The world matrix cache: valid for cachedVersion_, last confirmed at the global count checkedAt_.
+    mutable Mat4 world_{1};
+    mutable uint64_t cachedVersion_ = 0;
+    mutable uint64_t checkedAt_ = 0;
     SceneObject& owner_;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};

@@ -23,6 +23,7 @@ void World::eachSystem(F&& f) {
         if (s->phaseStamp_ == phase) continue;
         s->phaseStamp_ = phase;
         size_t before = systemOrder_.size();
+        profile::Scope timing(s->profileCategory());
         f(*s);
         // A new system may have been sorted in before this one: walk again from the start.
         if (systemOrder_.size() != before) i = size_t(-1);
@@ -306,15 +307,20 @@ void World::physicsSteps() {
 }
 
 void World::runCalls() {
-    std::vector<size_t> due;
-    for (size_t i = 0; i < calls_.size(); ++i)
-        if (!calls_[i].cancelled && calls_[i].due <= time_.time) due.push_back(i);
-    std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-        return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due : calls_[a].id < calls_[b].id;
-    });
-    std::vector<uint64_t> ids;
-    for (size_t i : due) ids.push_back(calls_[i].id);
-    for (uint64_t id : ids) {
+    // The due calls in order of due time, then of scheduling. The list's storage outlives the frame
+    // (a steady frame allocates nothing); a call that steps a world of its own gets a fresh one.
+    static std::vector<std::pair<double, uint64_t>> shared;
+    static bool sharedInUse = false;
+    std::vector<std::pair<double, uint64_t>> own;
+    const bool useShared = !sharedInUse;
+    auto& due = useShared ? shared : own;
+    due.clear();
+    sharedInUse = true;
+    for (const Call& c : calls_)
+        if (!c.cancelled && c.due <= time_.time) due.emplace_back(c.due, c.id);
+    std::sort(due.begin(), due.end());
+    for (size_t n = 0; n < due.size(); ++n) {
+        const uint64_t id = due[n].second;
         // The list may grow while calls run; find each by id.
         auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.id == id; });
         if (it == calls_.end() || it->cancelled) continue;
@@ -324,7 +330,7 @@ void World::runCalls() {
         }
         if (it->period <= 0) {
             it->cancelled = true;
-            auto fn = it->fn;
+            auto fn = std::move(it->fn);
             fn();
             continue;
         }
@@ -333,10 +339,15 @@ void World::runCalls() {
             it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.id == id; });
             if (it == calls_.end() || it->cancelled || !it->owner || it->due > time_.time) break;
             it->due += it->period;
-            auto fn = it->fn;
+            // Moved out while it runs (the list may grow and move its entries), then put back:
+            // copying it would allocate.
+            auto fn = std::move(it->fn);
             fn();
+            it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.id == id; });
+            if (it != calls_.end()) it->fn = std::move(fn);
         }
     }
+    if (useShared) sharedInUse = false;
     std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.owner; });
 }
 

@@ -7,6 +7,7 @@
 // routines; systems' frame; onLateFrame; systems' lateFrame; removals; systems' endOfFrame;
 // end-of-frame actions (scene loads).
 #include "platform/core/Component.h"
+#include "platform/core/Profile.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -35,6 +36,8 @@ public:
     virtual void endOfFrame() {}
     // Every object of the scene has just been removed.
     virtual void sceneCleared() {}
+    // Where the frame statistics count this system's time.
+    virtual profile::Category profileCategory() const { return profile::Category::GameLogic; }
 
 private:
     friend class World;

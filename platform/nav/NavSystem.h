@@ -15,6 +15,7 @@ class NavAgent;
 
 class NavSystem : public WorldSystem {
 public:
+    profile::Category profileCategory() const override { return profile::Category::Navigation; }
     explicit NavSystem(World& world);
     ~NavSystem() override;
 

@@ -66,7 +66,8 @@ struct BodyRecord {
 struct ColliderRecord {
     Collider* collider = nullptr;
     BuildKey key;
-    Mat4 pose{0};  // the object's world matrix when last synced
+    Mat4 pose{0};              // the object's world matrix when last synced
+    uint64_t poseVersion = 0;  // the transform's world version when last synced
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body's shape
@@ -82,30 +83,56 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
     ~DynamicsWorld() override { releasePredictiveContacts(); }
 };
 
+// Fixed shapes (static colliders, triggers, movers, kinematic bodies) never pair with each other:
+// only a dynamic body needs contacts, and the level's boxes would otherwise fill the broadphase with
+// static pairs whose narrowphase runs every step.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !(oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject());
+    }
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
+    PairFilter pairFilter;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<ColliderRecord>> records;
     std::map<PhysicsBody*, std::unique_ptr<BodyRecord>> bodies;
-    std::set<std::pair<uint64_t, uint64_t>> touching;  // collider serials of body pairs in contact
+    std::vector<std::pair<uint64_t, uint64_t>> touching;  // collider serials of body pairs in contact, sorted
     uint64_t syncedAt = ~0ull;                          // Transform::changeCount() of the last sync
     bool structureDirty = true;
 
-    // The trigger reports' working lists, kept between steps so that a step allocates nothing
-    // once they have grown.
+    // Storage the step reuses, so that a steady step allocates nothing.
     struct TriggerEvent {
         int kind;  // 0 leave, 1 enter, 2 stay
         Ref<Collider> trigger, other;
     };
+    struct CollisionEvent {
+        Ref<Collider> a, b;
+        Vec3 point, normalOnB;
+    };
     std::vector<TriggerEvent> triggerEvents;
-    std::vector<ColliderRecord*> overlapping;
-    std::vector<Ref<Collider>> insideNow;
+    std::vector<CollisionEvent> collisionEvents;
+    std::vector<ColliderRecord*> overlapScratch;
+    std::vector<Ref<Collider>> insideScratch;
+    std::vector<std::pair<uint64_t, uint64_t>> touchingScratch;
+    std::vector<Ref<Component>> reportTargets;
 
-    Impl() { dynamics.setGravity(btVector3(0, -9.81f, 0)); }
+    Impl() {
+        dynamics.setGravity(btVector3(0, -9.81f, 0));
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+        // Fixed shapes sleep; the world refreshes the bounds of what moved itself.
+        dynamics.setForceUpdateAllAabbs(false);
+    }
     ~Impl();
 
     ColliderRecord* recordOf(const btCollisionObject* o) const {
@@ -113,8 +140,10 @@ struct PhysicsWorld::Impl {
     }
     BodyRecord* bodyRecord(PhysicsBody* b);
 
-    void syncAll(bool full);
-    void syncRecord(ColliderRecord& r, bool full);
+    // The step checks every collider's fields (fieldCheck); queries only look for moved poses.
+    void syncAll(bool fieldCheck);
+    void syncRecord(ColliderRecord& r, bool fieldCheck);
+    bool fieldsChanged(const ColliderRecord& r) const;
     BuildKey keyFor(const Collider& c, const Mat4& pose, BodyRecord*& body) const;
     void build(ColliderRecord& r, const BuildKey& key, BodyRecord* body);
     void destroy(ColliderRecord& r);

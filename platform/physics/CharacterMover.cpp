@@ -1,6 +1,7 @@
 #include "platform/physics/CharacterMover.h"
 
 #include "platform/physics/BulletWorld.h"
+#include "platform/core/Profile.h"
 #include "platform/physics/Layers.h"
 
 #include <algorithm>
@@ -29,8 +30,7 @@ bool isLoose(const btCollisionObject* o) {
 struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
     QueryFilter filter;
     btVector3 direction;
-    bool throughLoose = false;  // loose bodies are reported but do not stop the capsule
-    std::vector<Hit> loose;
+    std::vector<Hit>* loose = nullptr;  // when set, loose bodies are listed there and do not stop the capsule
     MoverSweep(const btVector3& from, const btVector3& to, QueryFilter f)
         : ClosestConvexResultCallback(from, to), filter(f), direction((to - from).normalized()) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -41,14 +41,14 @@ struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Surfaces the capsule is leaving or only grazing do not stop it.
         if (n.dot(direction) > -1e-3f) return 1;
-        if (throughLoose && isLoose(r.m_hitCollisionObject)) {
+        if (loose && isLoose(r.m_hitCollisionObject)) {
             Hit h;
             h.hit = true;
             h.fraction = r.m_hitFraction;
             h.point = fromBt(r.m_hitPointLocal);
             h.normal = normalized(fromBt(n));
             h.record = static_cast<ColliderRecord*>(r.m_hitCollisionObject->getUserPointer());
-            loose.push_back(h);
+            loose->push_back(h);
             return m_closestHitFraction;
         }
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -71,10 +71,13 @@ struct Context {
         if (glm::length(to - from) < kTiny) return h;
         btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(to));
         MoverSweep cb(a.getOrigin(), b.getOrigin(), filter);
-        cb.throughLoose = loose != nullptr;
+        // Moves run one at a time (reports go out after the last sweep), so one list serves all.
+        static std::vector<Hit> passed;
+        passed.clear();
+        if (loose) cb.loose = &passed;
         impl.dynamics.convexSweepTest(shape, a, b, cb);
         if (loose)
-            for (auto& l : cb.loose)
+            for (auto& l : passed)
                 if (!cb.hasHit() || l.fraction <= cb.m_closestHitFraction) loose->push_back(l);
         if (!cb.hasHit()) return h;
         h.hit = true;
@@ -140,7 +143,8 @@ Vec3 slide(const Context& cx, Vec3 pos, Vec3 motion, bool vertical, CollisionFla
         float length = glm::length(remaining);
         if (length < kTiny) break;
         Vec3 dir = remaining / length;
-        std::vector<Hit> loose;
+        static std::vector<Hit> loose;
+        loose.clear();
         Hit h = cx.sweep(pos, pos + remaining, vertical ? nullptr : &loose);
         for (auto& l : loose) {
             flags |= classify(l.normal);
@@ -200,6 +204,7 @@ struct Penetration : btCollisionWorld::ContactResultCallback {
 CollisionFlags CharacterMover::move(Vec3 motion) {
     if (!isActiveAndEnabled() || !record_) return CollisionFlags::None;
     if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) motion = Vec3(0);
+    profile::Scope timing(profile::Category::Physics);
     PhysicsWorld& pw = world().system<PhysicsWorld>();
     pw.sync();
     auto& impl = pw.impl();
@@ -235,20 +240,23 @@ CollisionFlags CharacterMover::move(Vec3 motion) {
         pos += normalized(p.push) * (-p.deepest + cx.skin);
     }
 
+    // The touch lists are done with before any report goes out, so a mover moved from a report's
+    // hook may reuse them; their storage outlives the move so that a steady move allocates nothing.
+    static std::vector<Touch> touches, flatTouches, stepTouches;
+    touches.clear();
+    flatTouches.clear();
+    stepTouches.clear();
     CollisionFlags flags = CollisionFlags::None;
-    std::vector<Touch> touches;
     Vec3 horizontal(motion.x, 0, motion.z);
 
     bool blocked = false;
     CollisionFlags flatFlags = CollisionFlags::None;
-    std::vector<Touch> flatTouches;
     Vec3 flat = slide(cx, pos, horizontal, false, flatFlags, flatTouches, &blocked, stepOffset);
     Vec3 chosen = flat;
     CollisionFlags chosenFlags = flatFlags;
     std::vector<Touch>* chosenTouches = &flatTouches;
 
     // A step: rise by stepOffset, move, and come down on ground; kept only when it got further.
-    std::vector<Touch> stepTouches;
     if (blocked && stepOffset > 0 && grounded_ && motion.y <= 0) {
         CollisionFlags stepFlags = CollisionFlags::None;
         Hit up = cx.sweep(pos, pos + Vec3(0, stepOffset, 0));
@@ -289,15 +297,21 @@ CollisionFlags CharacterMover::move(Vec3 motion) {
 
     float length = glm::length(motion);
     Vec3 dir = length > kNormalizeEpsilon ? motion / length : Vec3(0);
-    std::vector<std::pair<Ref<Collider>, ControllerHit>> reports;
+    // A hook may move another mover: each move keeps its own slice of these lists.
+    static std::vector<std::pair<Ref<Collider>, ControllerHit>> reports;
+    static std::vector<Ref<Component>> targets;
+    const size_t firstReport = reports.size(), firstTarget = targets.size();
     for (auto& t : touches) reports.push_back({t.collider, ControllerHit{this, t.collider, t.point, t.normal, dir, length}});
-    std::vector<Ref<Component>> targets;
     for (auto& c : object().components()) targets.emplace_back(c.get());
-    for (auto& [ref, hit] : reports) {
-        if (!ref) continue;
-        for (auto& t : targets)
-            if (Component* c = t.get(); c && c->isActiveAndEnabled()) c->onControllerHit(hit);
+    const size_t endReport = reports.size(), endTarget = targets.size();
+    for (size_t i = firstReport; i < endReport; ++i) {
+        if (!reports[i].first) continue;
+        ControllerHit hit = reports[i].second;
+        for (size_t j = firstTarget; j < endTarget; ++j)
+            if (Component* c = targets[j].get(); c && c->isActiveAndEnabled()) c->onControllerHit(hit);
     }
+    reports.resize(firstReport);
+    targets.resize(firstTarget);
     return flags;
 }
 

@@ -43,6 +43,9 @@ bool linecast(World&, Vec3 from, Vec3 to, RaycastHit* hit = nullptr, uint32_t la
 // Every collider touching or inside the sphere, in a stable order (by object, then component).
 std::vector<Collider*> overlapSphere(World&, Vec3 center, float radius, uint32_t layerMask = kAllLayers,
                                      Triggers = Triggers::Ignore);
+// The same into a list the caller keeps, so that a query every few frames allocates nothing.
+void overlapSphere(World&, Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask = kAllLayers,
+                   Triggers = Triggers::Ignore);
 
 // Layers have names in content/layers.json; -1 for an unknown name.
 int layerIndex(std::string_view name);

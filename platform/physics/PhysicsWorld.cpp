@@ -29,16 +29,16 @@ Quat rotationOf(const Mat4& m) {
 
 float maxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
-// Objects the physics world fills with components that report: every enabled one, in order.
+// Sends a report to every enabled component of the object, in order. The targets are held in the
+// caller's scratch list (a hook may add or remove components meanwhile); nested sends stack on it.
 template <class F>
-void sendTo(SceneObject* o, F&& f) {
+void sendTo(SceneObject* o, std::vector<Ref<Component>>& scratch, F&& f) {
     if (!o) return;
-    // By index, up to the components there were: removal waits for the frame's end, so a report
-    // that adds components or removes them never disturbs the walk (and it allocates nothing).
-    const auto& components = o->components();
-    const size_t count = components.size();
-    for (size_t i = 0; i < count && i < components.size(); ++i)
-        if (Component* c = components[i].get(); c && c->isActiveAndEnabled() && !o->isRemovalPending()) f(*c);
+    const size_t start = scratch.size();
+    for (auto& c : o->components()) scratch.emplace_back(c.get());
+    for (size_t i = start; i < scratch.size(); ++i)
+        if (Component* c = scratch[i].get(); c && c->isActiveAndEnabled() && !o->isRemovalPending()) f(*c);
+    scratch.resize(start);
 }
 
 }  // namespace
@@ -244,6 +244,8 @@ void PhysicsWorld::Impl::build(ColliderRecord& r, const BuildKey& k, BodyRecord*
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (k.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o->setCollisionFlags(flags);
+        // Asleep like Bullet's own static bodies: the step leaves their bounds alone.
+        o->setActivationState(ISLAND_SLEEPING);
         o->setUserPointer(&r);
         dynamics.addCollisionObject(o.get(), group, mask);
         r.object = std::move(o);
@@ -281,25 +283,70 @@ void PhysicsWorld::Impl::placeObject(ColliderRecord& r, const Mat4& pose) {
     dynamics.updateSingleAabb(r.object.get());
 }
 
-void PhysicsWorld::Impl::syncRecord(ColliderRecord& r, bool full) {
-    Mat4 pose = r.collider->transform().localToWorld();
-    bool moved = pose != r.pose;
-    if (full || moved || structureDirty) {
+bool PhysicsWorld::Impl::fieldsChanged(const ColliderRecord& r) const {
+    const Collider& c = *r.collider;
+    const BuildKey& k = r.key;
+    if (k.kind < 0 || k.kind == 3) return true;  // mesh versions live on other components: ask keyFor
+    if (c.center != k.center || c.object().layer() != k.layer) return true;
+    switch (k.kind) {
+        case 0: {
+            if (Vec4(static_cast<const BoxCollider&>(c).size, 0) != k.dims) return true;
+            break;
+        }
+        case 1:
+            if (static_cast<const SphereCollider&>(c).radius != k.dims.x) return true;
+            break;
+        case 2: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            if (cap.radius != k.dims.x || cap.height != k.dims.y) return true;
+            break;
+        }
+        case 4: {
+            auto& m = static_cast<const CharacterMover&>(c);
+            return m.radius != k.dims.x || m.height != k.dims.y;
+        }
+        default: return true;
+    }
+    if (c.isTrigger != k.trigger) return true;
+    if (!r.body) return false;
+    const PhysicsBody& pb = *r.body->body;
+    return pb.isKinematic != k.kinematic || (pb.mass > 0 ? pb.mass : 1) != k.mass || pb.useGravity != k.gravity ||
+           int(pb.collisionDetection) != k.ccd || pb.drag != k.drag || pb.angularDrag != k.angularDrag;
+}
+
+void PhysicsWorld::Impl::syncRecord(ColliderRecord& r, bool fieldCheck) {
+    const Transform& t = r.collider->transform();
+    const Mat4* pose = &r.pose;
+    bool moved = false;
+    if (uint64_t version = t.worldVersion(); version != r.poseVersion) {
+        r.poseVersion = version;
+        const Mat4& now = t.localToWorld();
+        if (now != r.pose) {
+            pose = &now;
+            moved = true;
+        }
+    }
+    bool rescaled = false;
+    if (moved) {
+        Vec3 d = glm::abs(scaleOf(*pose) - r.key.scale);
+        rescaled = std::max({d.x, d.y, d.z}) >= 1e-4f;
+    }
+    if (structureDirty || rescaled || (fieldCheck && fieldsChanged(r))) {
         BodyRecord* body = nullptr;
-        BuildKey k = keyFor(*r.collider, pose, body);
+        BuildKey k = keyFor(*r.collider, *pose, body);
         if (!k.sameAs(r.key) || (k.isBody && r.body != body)) {
-            r.pose = pose;
+            r.pose = *pose;
             build(r, k, body);
             return;
         }
     }
-    if (moved) placeObject(r, pose);
+    if (moved) placeObject(r, *pose);
 }
 
-void PhysicsWorld::Impl::syncAll(bool full) {
+void PhysicsWorld::Impl::syncAll(bool fieldCheck) {
     uint64_t stamp = Transform::changeCount();
-    if (!full && !structureDirty && stamp == syncedAt) return;
-    for (size_t i = 0; i < records.size(); ++i) syncRecord(*records[i], full);
+    if (!fieldCheck && !structureDirty && stamp == syncedAt) return;
+    for (size_t i = 0; i < records.size(); ++i) syncRecord(*records[i], fieldCheck);
     syncBareBodies();
     structureDirty = false;
     syncedAt = stamp;
@@ -392,6 +439,7 @@ void PhysicsWorld::Impl::writeBack() {
         tr.setRotation(rot);
         tr.setPosition(fromBt(t.getOrigin()) - offset);
         r->pose = tr.localToWorld();
+        r->poseVersion = tr.worldVersion();
     }
     for (auto& [pb, b] : bodies) {
         btRigidBody* rb = b->bare.get();
@@ -409,7 +457,8 @@ namespace {
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     QueryFilter filter;
-    std::vector<ColliderRecord*> found;
+    std::vector<ColliderRecord*>& found;
+    explicit OverlapCollector(std::vector<ColliderRecord*>& storage) : found(storage) { found.clear(); }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
@@ -427,23 +476,20 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 void PhysicsWorld::Impl::reportTriggers() {
-    std::vector<TriggerEvent>& events = triggerEvents;
+    auto& events = triggerEvents;
     events.clear();
     for (auto& r : records) {
         if (!r->isTrigger() || !r->object) continue;
-        OverlapCollector cb;
-        cb.found.swap(overlapping);
-        cb.found.clear();
+        OverlapCollector cb(overlapScratch);
         cb.filter.exclude = r->object.get();
         cb.filter.layerMask = physics::collisionMask(r->key.layer);
         dynamics.contactTest(r->object.get(), cb);
-        std::vector<Ref<Collider>>& now = insideNow;
+        auto& now = insideScratch;
         now.clear();
         for (ColliderRecord* o : cb.found) {
             if (&o->collider->object() == &r->collider->object()) continue;
             now.emplace_back(o->collider);
         }
-        overlapping.swap(cb.found);
         std::sort(now.begin(), now.end(),
                   [](const Ref<Collider>& a, const Ref<Collider>& b) { return a->serial() < b->serial(); });
         for (auto& was : r->inside)
@@ -453,7 +499,7 @@ void PhysicsWorld::Impl::reportTriggers() {
                 events.push_back({1, r->collider, is});
             events.push_back({2, r->collider, is});
         }
-        // The old list's storage serves the next trigger.
+        // Swapping keeps both lists' storage for the next step.
         r->inside.swap(now);
     }
     for (auto& e : events) {
@@ -465,19 +511,21 @@ void PhysicsWorld::Impl::reportTriggers() {
             else if (e.kind == 1) c.onTriggerEnter(arg);
             else c.onTriggerStay(arg);
         };
-        sendTo(&t->object(), [&](Component& c) { if (Collider* x = e.other.get()) call(c, *x); });
-        sendTo(&o->object(), [&](Component& c) { if (Collider* x = e.trigger.get()) call(c, *x); });
+        sendTo(&t->object(), reportTargets, [&](Component& c) { if (Collider* x = e.other.get()) call(c, *x); });
+        sendTo(&o->object(), reportTargets, [&](Component& c) { if (Collider* x = e.trigger.get()) call(c, *x); });
     }
+    // Drop the references now rather than hold removed colliders until the next step.
     events.clear();
 }
 
 void PhysicsWorld::Impl::reportCollisions() {
-    struct Event {
-        Ref<Collider> a, b;
-        Vec3 point, normalOnB;
+    auto& now = touchingScratch;
+    now.clear();
+    auto& events = collisionEvents;
+    events.clear();
+    auto wasTouching = [&](std::pair<uint64_t, uint64_t> key) {
+        return std::binary_search(touching.begin(), touching.end(), key);
     };
-    std::set<std::pair<uint64_t, uint64_t>> now;
-    std::vector<Event> events;
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -491,9 +539,9 @@ void PhysicsWorld::Impl::reportCollisions() {
         if (!dynamicBody(ra) && !dynamicBody(rb)) continue;
         if (m->getNumContacts() == 0) continue;
         std::pair<uint64_t, uint64_t> key = std::minmax(ra->collider->serial(), rb->collider->serial());
-        if (touching.count(key)) {
+        if (wasTouching(key)) {
             // Resting contacts wobble about zero distance; while the manifold lives they still touch.
-            now.insert(key);
+            now.push_back(key);
             continue;
         }
         int deepest = -1;
@@ -504,11 +552,13 @@ void PhysicsWorld::Impl::reportCollisions() {
                 deepest = p;
             }
         if (deepest < 0) continue;
-        now.insert(key);
+        now.push_back(key);
         const btManifoldPoint& cp = m->getContactPoint(deepest);
         events.push_back({ra->collider, rb->collider, fromBt(cp.getPositionWorldOnB()), fromBt(cp.m_normalWorldOnB)});
     }
-    touching = std::move(now);
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+    touching.swap(now);
     for (auto& e : events) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
@@ -518,9 +568,10 @@ void PhysicsWorld::Impl::reportCollisions() {
         Vec3 va = ba ? ba->velocity() : Vec3(0), vb = bb ? bb->velocity() : Vec3(0);
         CollisionInfo forA{b, bb, e.point, e.normalOnB, va - vb};
         CollisionInfo forB{a, ba, e.point, -e.normalOnB, vb - va};
-        sendTo(&a->object(), [&](Component& c) { c.onCollisionBegin(forA); });
-        if (e.b) sendTo(&b->object(), [&](Component& c) { c.onCollisionBegin(forB); });
+        sendTo(&a->object(), reportTargets, [&](Component& c) { c.onCollisionBegin(forA); });
+        if (e.b) sendTo(&b->object(), reportTargets, [&](Component& c) { c.onCollisionBegin(forB); });
     }
+    events.clear();
 }
 
 // --- the system ----------------------------------------------------------------------------
@@ -546,6 +597,10 @@ void PhysicsWorld::setGravity(Vec3 g) {
 
 void PhysicsWorld::sync() { impl_->syncAll(false); }
 
+int PhysicsWorld::overlappingPairs() const {
+    return impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
+
 void PhysicsWorld::add(Collider& c) {
     if (c.record_) return;
     auto r = std::make_unique<ColliderRecord>();
@@ -554,6 +609,7 @@ void PhysicsWorld::add(Collider& c) {
     ColliderRecord& rec = *r;
     impl_->records.push_back(std::move(r));
     rec.pose = c.transform().localToWorld();
+    rec.poseVersion = c.transform().worldVersion();
     BodyRecord* body = nullptr;
     BuildKey k = impl_->keyFor(c, rec.pose, body);
     impl_->build(rec, k, body);

@@ -15,6 +15,7 @@ class CharacterMover;
 
 class PhysicsWorld : public WorldSystem {
 public:
+    profile::Category profileCategory() const override { return profile::Category::Physics; }
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 
@@ -25,8 +26,12 @@ public:
     Vec3 gravity() const;
     void setGravity(Vec3 g);
 
-    // Brings colliders whose objects moved (or whose fields changed) up to date. Queries call it.
+    // Brings colliders whose objects moved up to date (the step also picks up changed fields).
+    // Queries call it.
     void sync();
+
+    // Pairs of colliders whose bounds overlap and that may touch: only pairs with a dynamic body.
+    int overlappingPairs() const;
 
     // For colliders, bodies and movers.
     void add(Collider& c);

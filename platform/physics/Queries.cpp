@@ -1,5 +1,6 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Physics.h"
+#include "platform/core/Profile.h"
 
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
@@ -36,6 +37,7 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
 };
 
 bool ray(World& w, Vec3 from, Vec3 dir, float length, RaycastHit* hit, QueryFilter f) {
+    profile::Scope timing(profile::Category::Physics);
     auto& impl = ready(w);
     if (!(length > 0)) return false;
     ClosestRay cb(toBt(from), toBt(from + dir * length), f);
@@ -60,12 +62,15 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
-std::vector<const btCollisionObject*> overlapping(PhysicsWorld::Impl& impl, btCollisionObject& probe,
-                                                  QueryFilter f) {
+// Queries call no game code, so one list serves them all and keeps its storage.
+const std::vector<const btCollisionObject*>& overlapping(PhysicsWorld::Impl& impl, btCollisionObject& probe,
+                                                         QueryFilter f) {
+    static std::vector<const btCollisionObject*> storage;
+    storage.clear();
     struct Collect : btCollisionWorld::ContactResultCallback {
         QueryFilter filter;
         const btCollisionObject* self = nullptr;
-        std::vector<const btCollisionObject*> found;
+        std::vector<const btCollisionObject*>& found = storage;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
@@ -121,6 +126,7 @@ bool sphereCast(World& w, Vec3 origin, float radius, Vec3 direction, RaycastHit&
     Vec3 d = unit(direction, ok);
     float length = std::min(maxDistance, kMaxQueryDistance);
     if (!ok || !(length > 0) || !(radius > 0)) return false;
+    profile::Scope timing(profile::Category::Physics);
     auto& impl = ready(w);
     btSphereShape sphere(radius);
     QueryFilter f = filterFor(layerMask, t);
@@ -128,8 +134,7 @@ bool sphereCast(World& w, Vec3 origin, float radius, Vec3 direction, RaycastHit&
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(origin)));
-    std::vector<const btCollisionObject*> skip = overlapping(impl, probe, f);
-    f.excludeMany = &skip;
+    f.excludeMany = &overlapping(impl, probe, f);
     btTransform from(btQuaternion::getIdentity(), toBt(origin));
     btTransform to(btQuaternion::getIdentity(), toBt(origin + d * length));
     ClosestSweep cb(from.getOrigin(), to.getOrigin(), f);
@@ -145,7 +150,14 @@ bool sphereCast(World& w, Vec3 origin, float radius, Vec3 direction, RaycastHit&
 
 std::vector<Collider*> overlapSphere(World& w, Vec3 center, float radius, uint32_t layerMask, Triggers t) {
     std::vector<Collider*> out;
-    if (!(radius > 0)) return out;
+    overlapSphere(w, center, radius, out, layerMask, t);
+    return out;
+}
+
+void overlapSphere(World& w, Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask, Triggers t) {
+    out.clear();
+    if (!(radius > 0)) return;
+    profile::Scope timing(profile::Category::Physics);
     auto& impl = ready(w);
     btSphereShape sphere(radius);
     btCollisionObject probe;
@@ -157,7 +169,6 @@ std::vector<Collider*> overlapSphere(World& w, Vec3 center, float radius, uint32
         if (a->object().id() != b->object().id()) return a->object().id() < b->object().id();
         return a->serial() < b->serial();
     });
-    return out;
 }
 
 Vec3 gravity(World& w) { return w.system<PhysicsWorld>().gravity(); }

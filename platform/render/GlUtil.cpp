@@ -92,8 +92,16 @@ void MeshBuffer::upload(const std::vector<float>& vertices, const std::vector<ui
     count_ = GLsizei(indices.size());
 }
 
+DrawCounts& drawCounts() {
+    static DrawCounts counts;
+    return counts;
+}
+
 void MeshBuffer::draw(GLenum mode) const {
     if (!count_) return;
+    DrawCounts& counts = drawCounts();
+    ++counts.calls;
+    if (mode == GL_TRIANGLES) counts.triangles += count_ / 3;
     glBindVertexArray(vao_);
     glDrawElements(mode, count_, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);

@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Gl.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ public:
 private:
     GLuint id_ = 0;
 };
+
+// Every draw of the process goes through MeshBuffer::draw, which counts it here.
+struct DrawCounts {
+    int calls = 0;
+    int64_t triangles = 0;
+};
+DrawCounts& drawCounts();
 
 // Interleaved vertex buffer + index buffer + vertex array, with attribute 0..n as floats.
 class MeshBuffer {

@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/Profile.h"
+#include "platform/render/GlUtil.h"
 #include "platform/visual/DebugDraw.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiBatch.h"
@@ -52,9 +54,11 @@ Renderer::~Renderer() = default;
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 
 void Renderer::render(World& world, int width, int height, float realSeconds) {
+    profile::Scope timing(profile::Category::Rendering);
     Impl& m = *impl_;
     m.stats = {};
     if (width <= 0 || height <= 0) return;
+    const gl::DrawCounts drawnBefore = gl::drawCounts();
     DebugDraw::setEnabled(world, debugDraw);
 
     float scale = std::clamp(quality.resolutionScale, 0.1f, 1.0f);
@@ -77,6 +81,8 @@ void Renderer::render(World& world, int width, int height, float realSeconds) {
     m.ui.begin(width, height);
     paintUi(world, m.ui, width, height);
     m.ui.end();
+    m.stats.drawCalls = gl::drawCounts().calls - drawnBefore.calls;
+    m.stats.triangles = gl::drawCounts().triangles - drawnBefore.triangles;
 }
 
 std::vector<uint8_t> Renderer::readPixels(int width, int height) const {

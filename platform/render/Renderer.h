@@ -19,6 +19,8 @@ struct RenderStats {
     int meshes = 0;
     int lights = 0;  // lights shading the last camera
     int particles = 0;
+    int drawCalls = 0;  // scene and UI
+    int64_t triangles = 0;
 };
 
 class Renderer {

@@ -217,8 +217,14 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         float distance;
     };
     std::vector<Item> opaque, transparent;
+    batchable_.clear();
     for (MeshRenderer* r : world.findComponents<MeshRenderer>()) {
         if (!r->enabled()) continue;
+        // Merged draws pass the far clip to the GPU's far plane, which clips the same pixels.
+        if (StaticBatches::batchable(*r)) {
+            batchable_.push_back(r);
+            continue;
+        }
         const Transform& t = r->transform();
         float d = glm::distance(t.position(), eye);
         if (r->shape != MeshRenderer::Shape::Mesh && d - boundingRadius(t, r->shape) > cam.farClip) continue;
@@ -226,6 +232,14 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     }
     std::sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
 
+    auto useTexture = [&](const std::string& texture, float scale) {
+        GLuint tex = texture.empty() ? 0 : textureFor(texture);
+        glUniform1i(uTextured, tex ? 1 : 0);
+        if (tex) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glUniform1f(uTexScale, std::max(scale, 0.001f));
+        }
+    };
     auto drawItem = [&](MeshRenderer& r) {
         const gl::MeshBuffer* buffer = nullptr;
         bool twoSided = false;
@@ -244,12 +258,7 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         gl::setUniform(uNormal, Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
         gl::setUniform(uColor, rgb(r.color));
         glUniform1i(uEmissive, r.emissive ? 1 : 0);
-        GLuint tex = r.texture.empty() ? 0 : textureFor(r.texture);
-        glUniform1i(uTextured, tex ? 1 : 0);
-        if (tex) {
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glUniform1f(uTexScale, std::max(r.textureScale, 0.001f));
-        }
+        useTexture(r.texture, r.textureScale);
         glUniform1i(uTwoSided, twoSided || r.shape == MeshRenderer::Shape::Plane ? 1 : 0);
         if (twoSided || r.shape == MeshRenderer::Shape::Plane)
             glDisable(GL_CULL_FACE);
@@ -258,6 +267,21 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         buffer->draw();
         ++stats.meshes;
     };
+    static_.update(batchable_);
+    gl::setUniform(uModel, Mat4(1));
+    gl::setUniform(uNormal, Mat4(1));
+    for (const StaticBatches::Batch& b : static_.batches()) {
+        gl::setUniform(uColor, rgb(b.color));
+        glUniform1i(uEmissive, b.emissive ? 1 : 0);
+        glUniform1i(uTwoSided, b.twoSided ? 1 : 0);
+        useTexture(b.texture, b.textureScale);
+        if (b.twoSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        b.buffer.draw();
+        stats.meshes += b.members;
+    }
     for (auto& i : opaque) drawItem(*i.renderer);
 
     // Lines with nothing else showing them: camera-facing ribbons, lit like a surface facing the eye.

@@ -5,6 +5,7 @@
 #include "platform/visual/Primitives.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/StaticBatches.h"
 
 #include <map>
 #include <random>
@@ -63,6 +64,8 @@ private:
     std::unordered_map<const void*, Effect> effects_;
     std::unordered_map<std::string, GLuint> textures_;
     gl::MeshBuffer scratch_;
+    StaticBatches static_;
+    std::vector<MeshRenderer*> batchable_;  // this frame's, kept for its storage
     std::minstd_rand rng_{12345};  // never the world's random source: drawing must not change the game
 };
 

@@ -21,6 +21,7 @@ class Dropdown;
 
 class UISystem : public WorldSystem {
 public:
+    profile::Category profileCategory() const override { return profile::Category::UI; }
     explicit UISystem(World& w) : world_(w) {}
     int order() const override { return -20; }
 

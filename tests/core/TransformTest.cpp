@@ -1,5 +1,9 @@
 #include "platform/core/World.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -73,4 +77,42 @@ TEST(Transform, LookAtPointsForwardAtTheTarget) {
     o->transform().lookAt(Vec3(-3, 0, 1));
     expectNear(o->transform().forward(), vec::left);
     expectNear(o->transform().up(), vec::up);
+}
+
+// The world matrix is cached: every change anywhere up the chain must show at once.
+TEST(Transform, WorldMatricesFollowEveryChangeUpTheChain) {
+    World w;
+    auto* a = w.createObject("A");
+    auto* b = w.createObject("B", a);
+    auto* c = w.createObject("C", b);
+    auto* other = w.createObject("Other");
+    other->transform().setPosition({0, 7, 0});
+    c->transform().setLocalPosition({0, 0, 1});
+    auto expected = [&] {
+        Mat4 m(1);
+        for (Transform* t = &c->transform(); t; t = t->parent()) {
+            Mat4 local = glm::translate(Mat4(1), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+                         glm::scale(Mat4(1), t->localScale());
+            m = local * m;
+        }
+        return m;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"grandparent moved", [&] { a->transform().setPosition({3, 0, 0}); }},
+        {"grandparent turned", [&] { a->transform().setEulerAngles({0, 90, 0}); }},
+        {"parent scaled", [&] { b->transform().setLocalScale({2, 1, 1}); }},
+        {"parent moved in local space", [&] { b->transform().setLocalPosition({0, 1, 0}); }},
+        {"itself turned", [&] { c->transform().rotate({30, 0, 0}); }},
+        {"parent re-parented", [&] { b->transform().setParent(&other->transform(), false); }},
+        {"new grandparent moved", [&] { other->transform().setPosition({0, -2, 4}); }},
+        {"taken to the root", [&] { c->transform().setParent(nullptr, false); }},
+    };
+    for (auto& [what, change] : changes) {
+        (void)c->transform().localToWorld();  // cached before the change
+        change();
+        const Mat4 got = c->transform().localToWorld();
+        const Mat4 want = expected();
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row) EXPECT_NEAR(got[col][row], want[col][row], 1e-5f) << what;
+    }
 }

@@ -159,3 +159,46 @@ TEST(CylinderMesh, AVertexCountBeyondItsLimitBuildsTheLimit) {
     t.build({{0, 0, 0}, {2, 0, 0}});
     EXPECT_EQ(t.mesh->vertices.size(), size_t(CylinderMesh::kMaxVertices) + 1);
 }
+
+// Normals are summed over the rings instead of read from the triangle list: they must be what
+// recomputing them from the triangles gives, for straight, writhing, pinched and shortest tubes.
+TEST(CylinderMesh, NormalsAreThoseRecomputedFromTheTriangles) {
+    const std::vector<Vec3> strand = Leg::GetSamplePoints(
+        {{0, 0.8f, 0}, {0.6f, 1.6f, 0.3f}, {1.5f, 2.6f, 0.2f}, {2.4f, 2, -0.4f}, {3.2f, 1.4f, 0.3f}, {4, 0.6f, 0},
+         {4.5f, 0.05f, 0}, {4.9f, 0, 0.5f}},
+        40, 1.0f);
+    const std::pair<const char*, std::vector<Vec3>> lines[] = {
+        {"straight", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}},
+        {"a grown strand", strand},
+        {"pinched by a vertical and a zero segment", {{0, 0, 0}, {0, 1, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1.5f, 0.5f}}},
+        {"two points", {{0, 0, 0}, {0.5f, 0.2f, 1}}},
+    };
+    for (int ring : {3, 8}) {
+        for (auto& [what, points] : lines) {
+            Tube t(ring, Vec3(1, 2, 3));
+            t.build(points);
+            ProceduralMesh recomputed;
+            recomputed.vertices = t.mesh->vertices;
+            recomputed.triangles = t.mesh->triangles;
+            recomputed.recalculateNormals();
+            ASSERT_EQ(t.mesh->normals.size(), recomputed.normals.size()) << what;
+            for (size_t i = 0; i < recomputed.normals.size(); ++i) {
+                const Vec3 d = glm::abs(t.mesh->normals[i] - recomputed.normals[i]);
+                EXPECT_LT(std::max({d.x, d.y, d.z}), 1e-5f) << what << ", ring of " << ring << ", vertex " << i;
+            }
+        }
+    }
+}
+
+TEST(CylinderMesh, TheTriangleListFollowsThePointCountFromBuildToBuild) {
+    Tube t(5);
+    for (int n : {6, 6, 3, 2, 7}) {
+        std::vector<Vec3> points;
+        for (int k = 0; k < n; ++k) points.push_back({float(k), 0.1f * float(k * k), 0});
+        t.build(points);
+        std::vector<int> expected;
+        CylinderMesh::appendTriangles(n, 5, expected);
+        EXPECT_EQ(t.mesh->triangles, expected) << n << " points";
+        EXPECT_EQ(t.mesh->vertices.size(), size_t((n - 1) * 5 + 1)) << n << " points";
+    }
+}

@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "platform/physics/PhysicsWorld.h"
 
 using namespace engine;
 
@@ -101,6 +102,25 @@ TEST_F(PhysicsTest, CollisionBeginIsReportedOnceToBothObjects) {
     steps(100);
     EXPECT_EQ(crateLog->begun, std::vector<std::string>{"Floor"});
     EXPECT_EQ(floorLog->begun, std::vector<std::string>{"Crate"});
+}
+
+TEST_F(PhysicsTest, FixedShapesNeverPairWithEachOtherButBodiesStillLandOnThem) {
+    floor();
+    // Crates stacked into each other, a trigger and a kinematic platform among them.
+    for (int i = 0; i < 6; ++i) box("Crate", {float(i) * 0.8f, 0.5f, 0}, {1, 1, 1});
+    trigger("Zone", {2, 0.5f, 0}, {4, 2, 2});
+    auto* platform = box("Platform", {1, 0.9f, 0}, {2, 0.2f, 2});
+    body(platform)->isKinematic = true;
+    world.runFrames(3);
+    auto& physics = world.system<PhysicsWorld>();
+    EXPECT_EQ(physics.overlappingPairs(), 0);
+
+    auto* crate = box("Falling", {1, 3, 0}, {0.5f, 0.5f, 0.5f});
+    body(crate);
+    world.runGameSeconds(2);
+    EXPECT_GT(physics.overlappingPairs(), 0);
+    // It lands on the kinematic platform (top 1.0) and stays there.
+    EXPECT_NEAR(crate->transform().position().y, 1.25f, 0.05f);
 }
 
 TEST_F(PhysicsTest, ABodyWhoseColliderIsRemovedFallsThroughTheFloorKeepingItsMotion) {

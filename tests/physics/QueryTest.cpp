@@ -169,3 +169,27 @@ TEST_F(PhysicsTest, IgnoredLayerPairsDoNotCollide) {
     EXPECT_NEAR(o->transform().position().y, 0.5f, 0.05f);
     (void)f;
 }
+
+TEST_F(PhysicsTest, QueriesSeeACollidersParentMovedJustBeforeAndNothingElseChanges) {
+    auto* parent = world.createObject("Cart");
+    auto* crate = box("Crate", {0, 0, 5}, {1, 1, 1});
+    crate->transform().setParent(&parent->transform());
+    box("Wall", {0, 0, 20}, {4, 4, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(physics::raycast(world, {0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    // Moving, turning and scaling the parent moves the collider; the wall stays where it was.
+    parent->transform().setPosition({0, 0, 3});
+    ASSERT_TRUE(physics::raycast(world, {0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    parent->transform().setLocalScale({1, 1, 2});
+    ASSERT_TRUE(physics::raycast(world, {0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 12.0f, 1e-3f);
+    parent->transform().setEulerAngles({0, 90, 0});
+    ASSERT_TRUE(physics::raycast(world, {0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object()->name(), "Wall");
+    // The crate's local (0, 0, 5), scaled to 10 and turned onto +X, is at (10, 0, 3), 2 deep along X.
+    ASSERT_TRUE(physics::raycast(world, {20, 0, 3}, {-1, 0, 0}, hit));
+    EXPECT_EQ(hit.object()->name(), "Crate");
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+}

@@ -33,22 +33,6 @@ struct NavSystem::Crowd {
 NavSystem::NavSystem(World& world) : world_(world) {}
 NavSystem::~NavSystem() = default;
 
-NavBakeSettings NavSystem::sceneSettings() const {
-    if (auto* s = world_.findComponent<NavSettings>()) return static_cast<const NavBakeSettings&>(*s);
-    return {};
-}
-
-std::vector<NavLink> NavSystem::sceneLinks() const {
-    std::vector<NavLink> links;
-    for (OffMeshLink* l : world_.findComponents<OffMeshLink>())
-        if (l->enabled()) links.push_back(l->link());
-    return links;
-}
-
-NavBakeReport NavSystem::bake() { return bake(sceneGeometry()); }
-
-NavBakeReport NavSystem::bake(const NavGeometry& geometry) { return bake(geometry, sceneSettings(), sceneLinks()); }
-
 NavBakeReport NavSystem::bake(const NavGeometry& geometry, const NavBakeSettings& settings,
                               const std::vector<NavLink>& links) {
     for (auto& a : agents_)
@@ -286,7 +270,5 @@ void NavSystem::frame(float dt) {
         }
     }
 }
-
-NavBakeReport bakeNavigation(World& world) { return world.system<NavSystem>().bake(); }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "app/Scenario.h"
 #include "app/Session.h"
+#include "menus/PrefsKeys.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Component.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/Window.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
 #include <SDL.h>
@@ -160,6 +162,30 @@ EMSCRIPTEN_KEEPALIVE const char* game_pref(const char* key) {
     auto it = values.find(key);
     if (it != values.end()) out = std::visit([](const auto& v) { return engine::Json(v).dump(); }, it->second);
     return out.c_str();
+}
+
+// Where an element of the interface is, as [x, y, width, height] in the drawing's pixels (y up
+// from the bottom, as the interface lays out), with the drawing's size: what a test needs to aim
+// a finger.
+EMSCRIPTEN_KEEPALIVE const char* game_rect(const char* path) {
+    static std::string out;
+    out = "null";
+    if (!game || !game->session) return out.c_str();
+    engine::SceneObject* o = game->session->world().findPath(path);
+    auto* rt = o && o->activeInScene() ? o->get<engine::RectTransform>() : nullptr;
+    if (!rt) return out.c_str();
+    engine::UiRect r = rt->screenRect();
+    out = engine::Json::array({r.min.x, r.min.y, r.size.x, r.size.y, game->window->pixelWidth(),
+                               game->window->pixelHeight()}).dump();
+    return out.c_str();
+}
+
+// Coins as a finished game would pay them, for the page's tests: through the store, committed
+// at the end of the next frame like any other write.
+EMSCRIPTEN_KEEPALIVE void game_add_coins(int coins) {
+    if (!game || !game->session) return;
+    engine::Prefs& store = game->session->prefs();
+    store.setInt(prefs_keys::Coins, store.getInt(prefs_keys::Coins) + coins);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* game_scene() {

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <variant>
 
@@ -149,6 +150,25 @@ EMSCRIPTEN_KEEPALIVE const char* game_read(const char* path, const char* type, c
         const engine::FieldInfo* fi = info->field(f);
         engine::Component* c = engine::componentOfType(*o, t);
         if (fi && c) out = fi->get(*c).dump();
+    }
+    return out.c_str();
+}
+
+// One step of a scenario, run on the live game between two frames (an expectation, a "set"; a
+// step that waits frames runs them on the spot). The step's line as the runner prints it, or
+// "error: ..." when the step cannot run.
+EMSCRIPTEN_KEEPALIVE const char* game_step(const char* stepText) {
+    static std::string out;
+    if (!game || !game->session) return (out = "error: the game has not started").c_str();
+    std::ostringstream lines;
+    ScenarioRun run(*game->session, "", lines);
+    try {
+        engine::Json step = engine::Json::parse(stepText);
+        std::string kind = checkStep(step, "step");
+        scenarioSteps().at(kind).run(run, step);
+        out = lines.str();
+    } catch (const std::exception& e) {
+        out = std::string("error: ") + e.what();
     }
     return out.c_str();
 }

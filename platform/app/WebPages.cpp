@@ -8,16 +8,15 @@
 namespace engine {
 namespace {
 
-// noopener: the opened page gets no handle back to the game's page.
-EM_JS(int, web_open_page, (const char* url), {
-    var w = window.open(UTF8ToString(url), '_blank', 'noopener');
-    return w === null ? 0 : 1;
+// noopener: the opened page gets no handle back to the game's page (and window.open then
+// returns null whether or not the tab opened, so there is nothing to report back).
+EM_JS(void, web_open_page, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
 });
 
 }  // namespace
 
 bool openInBrowser(const std::string& url) {
-    // With noopener, browsers return null even when the tab opened; only an exception is a refusal.
     web_open_page(url.c_str());
     return true;
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 namespace engine {
-// False when the browser refused (a blocked pop-up); the caller has checked the address.
+// The caller has checked the address; a blocked pop-up is the browser's to show.
 bool openInBrowser(const std::string& url);
 }  // namespace engine
 #endif

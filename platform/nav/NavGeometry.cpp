@@ -1,5 +1,5 @@
 // The bake's inputs, free of the navigation library: settings checks and triangle soups.
-#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavBakeInput.h"
 
 #include <cstdio>
 
@@ -66,6 +66,17 @@ void NavGeometry::addMesh(const Mat4& toWorld, const std::vector<Vec3>& verts, c
         if (mirrored) std::swap(b, c);
         indices.insert(indices.end(), {base + a, base + b, base + c});
     }
+}
+
+std::string nav::checkBakeInput(const NavGeometry& geometry, const NavBakeSettings& s) {
+    if (std::string bad = s.check(); !bad.empty()) return bad;
+    if (geometry.vertices.empty() || geometry.triangleCount() == 0)
+        return "nothing to bake: no static colliders on walkable layers";
+    for (int i : geometry.indices)
+        if (i < 0 || size_t(i) >= geometry.vertices.size())
+            return "triangle index " + std::to_string(i) + " is outside the " +
+                   std::to_string(geometry.vertices.size()) + " vertices";
+    return {};
 }
 
 }  // namespace engine

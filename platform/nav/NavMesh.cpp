@@ -1,5 +1,6 @@
 #include "platform/nav/NavMesh.h"
 
+#include "platform/nav/NavBakeInput.h"
 #include "platform/nav/NavMeshImpl.h"
 
 #include <DetourNavMeshBuilder.h>
@@ -73,14 +74,7 @@ NavBakeReport NavMesh::bake(const NavGeometry& geometry, const NavBakeSettings& 
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         return report;
     };
-    if (std::string bad = s.check(); !bad.empty()) return finish(bad);
-    if (geometry.vertices.empty() || geometry.triangleCount() == 0)
-        return finish("nothing to bake: no static colliders on walkable layers");
-
-    for (int i : geometry.indices)
-        if (i < 0 || size_t(i) >= geometry.vertices.size())
-            return finish("triangle index " + std::to_string(i) + " is outside the " +
-                          std::to_string(geometry.vertices.size()) + " vertices");
+    if (std::string bad = nav::checkBakeInput(geometry, s); !bad.empty()) return finish(bad);
 
     const float* verts = &geometry.vertices[0].x;
     const int nverts = int(geometry.vertices.size());

@@ -33,6 +33,8 @@ try {
     read: (path, type, field) => page.evaluate((p, t, f) =>
       JSON.parse(Module.ccall('game_read', 'string', ['string', 'string', 'string'], [p, t, f])), path, type, field),
     pref: (key) => page.evaluate((k) => JSON.parse(Module.ccall('game_pref', 'string', ['string'], [k])), key),
+    // One scenario step run on the live game; the runner's line for it.
+    step: (step) => page.evaluate((t) => Module.ccall('game_step', 'string', ['string'], [t]), JSON.stringify(step)),
     scene: () => page.evaluate(() => Module.ccall('game_scene', 'string', [], [])),
     // The centre of an element, in the page's CSS pixels.
     centre: async (path) => {
@@ -123,12 +125,26 @@ try {
   const turned = Math.abs(((yaw1 - yaw0 + 540) % 360) - 180);
   check(turned > 5, `the second finger turns the view at the same time (${turned.toFixed(1)} degrees)`, [yaw0, yaw1]);
 
-  const use = await game.centre('Canvas_[dont_rename]/Use');
-  check(!!use, 'the Use button is on the screen', use);
+  // An item: the view is put in front of the shovel in the shed (as the level's scenario does),
+  // and a tap on Use picks it up into the first slot.
+  for (const step of [
+    { set: 'Player', component: 'CameraController', field: 'enabled', value: false },
+    { set: 'Player', component: 'Transform', field: 'position', value: [-10.6, 0.95, 0] },
+    { set: 'Player', component: 'Transform', field: 'eulerAngles', value: [0, -90, 0] },
+    { set: 'Player/Camera', component: 'Transform', field: 'localEulerAngles', value: [41.5, 0, 0] },
+  ]) {
+    const r = await game.step(step);
+    if (r.startsWith('error')) check(false, 'a step runs in the page', r);
+  }
+  const use = await until('Use shows in front of the shovel', () => game.centre('Canvas_[dont_rename]/Use'));
+  await shot('shovel');
   if (use) {
-    const pressed0 = await game.read('Canvas_[dont_rename]/Use', 'Object', 'active');
     await tap(use);
-    check(pressed0 === true, 'Use is tapped', pressed0);
+    await until('the shovel is picked up', async () =>
+      (await game.read('Canvas_[dont_rename]/InventoryPanel/Slot0', 'InventorySlot', 'isEmpty')) === false);
+    const line = await game.step({ expect_exists: 'Props/Shovel', equals: false });
+    check(line.startsWith('ok'), 'a tap on Use takes the shovel into the first slot', line);
+    await shot('shovel-taken');
   }
 
   // Straight after the frames that wrote them: no pause for the page to be hidden.

@@ -22,7 +22,7 @@ const browser = await puppeteer.launch({
 });
 let exitCode = 1;
 try {
-  const page = await browser.newPage();
+  let page = await browser.newPage();
   await page.setViewport({ width: 800, height: 400, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
   const log = [];
   page.on('console', (m) => log.push(m.text()));
@@ -157,6 +157,19 @@ try {
   const title = await game.read('Canvas/Title', 'Label', 'text');
   check(title === 'Dom w śniegu', 'the menu comes back in Polish', title);
   await shot('menu-after-reload');
+
+  // A tab closed two frames after the write: the page saves on every frame that wrote the store.
+  await page.evaluate(() => new Promise((r) => {
+    Module.ccall('game_add_coins', null, ['number'], [5]);
+    requestAnimationFrame(() => requestAnimationFrame(r));
+  }));
+  await page.close({ runBeforeUnload: true });
+  const again = await browser.newPage();
+  await again.setViewport({ width: 800, height: 400, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
+  await again.goto(url, { waitUntil: 'load' });
+  page = again;
+  await until('the game starts in a new tab', () => page.evaluate(() => window.gameTiming.firstFrame), 60);
+  check((await game.pref('Coins')) === 42, 'coins written just before the tab closed are kept', await game.pref('Coins'));
   console.log(log.filter((l) => /error|cannot|FAIL/i.test(l)).slice(0, 10).join('\n'));
   exitCode = failed ? 1 : 0;
 } catch (e) {

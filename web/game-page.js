@@ -51,7 +51,7 @@
 
   // Browsers start sound only from a gesture: the first touch or click resumes it.
   function wake() {
-    var ctx = window.SDL2 && SDL2.audioContext;
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
     if (ctx && ctx.state !== 'running') ctx.resume();
     var el = document.documentElement;
     if (el.requestFullscreen && !document.fullscreenElement && matchMedia('(pointer: coarse)').matches)

@@ -18,7 +18,7 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: 'new',
   args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-         '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
+         '--mute-audio'],
 });
 let exitCode = 1;
 try {
@@ -84,8 +84,13 @@ try {
 
   // The language, chosen by touch in the settings, and coins written into the store: both must
   // come back after a reload.
+  // Phones hold sound back until a gesture, and the first tap starts it. Headless chromium lets
+  // sound run from the start whatever its flags say, so only "running after the tap" is checked.
+  const soundState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
   const settings = await game.centre('Canvas/MainMenu/Main/Settings');
   await tap(settings);
+  const soundAfter = await until('sound runs after the first tap', async () => ((await soundState()) === 'running' ? 'running' : null), 5);
+  check(soundAfter === 'running', 'the sound device runs in the page after the first tap', soundAfter);
   const langZh = await until('the settings open', () => game.centre('Canvas/MainMenu/Settings/LangZh'));
   await tap(langZh);
   check((await game.pref('Language')) === 'Polski', 'a tap on Polski stores the language', await game.pref('Language'));

@@ -164,8 +164,8 @@ EMSCRIPTEN_KEEPALIVE const char* game_step(const char* stepText) {
     ScenarioRun run(*game->session, "", lines);
     try {
         engine::Json step = engine::Json::parse(stepText);
-        std::string kind = checkStep(step, "step");
-        scenarioSteps().at(kind).run(run, step);
+        run.kind = checkStep(step, "step");
+        scenarioSteps().at(run.kind).run(run, step);
         out = lines.str();
     } catch (const std::exception& e) {
         out = std::string("error: ") + e.what();

@@ -157,6 +157,93 @@ function triangles(handle) {
   return out;
 }
 
+// The crowd: Detour's own, driven by platform/nav/WebNav.cpp with the desktop's parameters.
+const crowds = new Map();
+
+function crowdCreate(meshHandle, maxAgents, radius) {
+  const m = meshes.get(meshHandle);
+  if (!m) return 0;
+  const crowd = new R.Crowd(m.mesh, { maxAgents, maxAgentRadius: radius });
+  const handle = nextHandle++;
+  crowds.set(handle, { crowd, mesh: m });
+  return handle;
+}
+
+function crowdRelease(handle) {
+  const c = crowds.get(handle);
+  if (!c) return;
+  c.crowd.destroy();
+  crowds.delete(handle);
+}
+
+const kUpdateFlags = 1 | 2 | 4 | 8 | 16;  // anticipate turns, avoid obstacles, separate, optimise sight and topology
+
+function crowdAdd(handle, p, a) {
+  const c = crowds.get(handle);
+  const params = new R.Raw.Module.dtCrowdAgentParams();
+  Object.assign(params, {
+    radius: a[0], height: a[1], maxAcceleration: a[2], maxSpeed: a[3], collisionQueryRange: a[0] * 12,
+    pathOptimizationRange: a[0] * 30, separationWeight: 2, updateFlags: kUpdateFlags, obstacleAvoidanceType: 3,
+    queryFilterType: 0,
+  });
+  const index = c.crowd.raw.addAgent(p, params);
+  R.Raw.destroy(params);
+  return index;
+}
+
+// valid, off mesh, target state, replanning, position, velocity, top speed, acceleration.
+function crowdState(handle, i) {
+  const ag = crowds.get(handle).crowd.raw.getAgent(i);
+  const valid = ag.active && ag.state !== R.Raw.Module.DT_CROWDAGENT_STATE_INVALID;
+  return [valid ? 1 : 0, ag.state === R.Raw.Module.DT_CROWDAGENT_STATE_OFFMESH ? 1 : 0, ag.targetState,
+          ag.targetReplan ? 1 : 0, ag.get_npos(0), ag.get_npos(1), ag.get_npos(2),
+          ag.get_vel(0), ag.get_vel(1), ag.get_vel(2), ag.params.maxSpeed, ag.params.maxAcceleration,
+          ag.get_targetPos(0), ag.get_targetPos(1), ag.get_targetPos(2)];
+}
+
+function crowdSpeed(handle, i, speed, accel) {
+  const crowd = crowds.get(handle).crowd.raw;
+  const params = crowd.getAgent(i).params;
+  params.maxSpeed = speed;
+  params.maxAcceleration = accel;
+  crowd.updateAgentParameters(i, params);
+}
+
+function crowdMove(handle, i, p) {
+  const c = crowds.get(handle);
+  const r = c.mesh.query.findNearestPoly({ x: p[0], y: p[1], z: p[2] }, { halfExtents: { x: 0.1, y: 0.1, z: 0.1 } });
+  if (!r.success || !r.nearestRef) return 0;
+  return c.crowd.raw.requestMoveTarget(i, r.nearestRef, [r.nearestPoint.x, r.nearestPoint.y, r.nearestPoint.z]) ? 1 : 0;
+}
+
+function crowdVelocity(handle, i, v) {
+  const ag = crowds.get(handle).crowd.raw.getEditableAgent(i);
+  for (let k = 0; k < 3; k++) ag.set_vel(k, v[k]);
+}
+
+// Along the agent's path from where it stands to its target: its next corners when they reach the
+// end, else a path planned afresh.
+function crowdRemaining(handle, i) {
+  const c = crowds.get(handle);
+  const ag = c.crowd.raw.getAgent(i);
+  let at = [ag.get_npos(0), ag.get_npos(1), ag.get_npos(2)];
+  const n = ag.ncorners;
+  const corners = [];
+  if (n > 0 && ag.get_cornerFlags(n - 1) & R.Raw.Module.DT_STRAIGHTPATH_END) {
+    for (let k = 0; k < n; k++) corners.push([ag.get_cornerVerts(3 * k), ag.get_cornerVerts(3 * k + 1), ag.get_cornerVerts(3 * k + 2)]);
+  } else {
+    const r = c.mesh.query.computePath({ x: at[0], y: at[1], z: at[2] },
+      { x: ag.get_targetPos(0), y: ag.get_targetPos(1), z: ag.get_targetPos(2) });
+    for (const p of r.path || []) corners.push([p.x, p.y, p.z]);
+  }
+  let length = 0;
+  for (const p of corners) {
+    length += Math.hypot(p[0] - at[0], p[1] - at[1], p[2] - at[2]);
+    at = p;
+  }
+  return length;
+}
+
 function release(handle) {
   const m = meshes.get(handle);
   if (!m) return;
@@ -166,7 +253,13 @@ function release(handle) {
 }
 
 await R.init();
-window.gameNav = { bake, nearest, path, triangles, release };
+window.gameNav = {
+  bake, nearest, path, triangles, release, crowdCreate, crowdRelease, crowdAdd, crowdState, crowdSpeed, crowdMove,
+  crowdVelocity, crowdRemaining,
+  crowdRemove: (h, i) => crowds.get(h).crowd.raw.removeAgent(i),
+  crowdReset: (h, i) => crowds.get(h).crowd.raw.resetMoveTarget(i),
+  crowdUpdate: (h, dt) => crowds.get(h).crowd.raw.update(dt, undefined),
+};
 // The game starts once the library is ready: its first scene bakes a mesh.
 const game = document.createElement('script');
 game.src = 'game.js';

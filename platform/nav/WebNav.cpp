@@ -1,7 +1,7 @@
 // The navigation back end of the browser build. Recast/Detour reaches the page as its own
 // WebAssembly module with a JS interface (web/nav-glue.mjs); the mesh is baked and queried there
-// through the calls below, with the same steps and numbers as the desktop. The crowd is not
-// wired yet: agents stay unplaced in the browser and say so, rather than pretend to walk.
+// through the calls below, with the same steps and numbers as the desktop, and the crowd is
+// Detour's own crowd there, driven frame by frame as NavSystem.cpp drives it on the desktop.
 #ifdef __EMSCRIPTEN__
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavBakeInput.h"
@@ -10,8 +10,11 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace engine {
 
@@ -159,13 +162,86 @@ std::vector<Vec3> NavMesh::debugTriangles() const {
     return out;
 }
 
-struct NavSystem::Crowd {};
+namespace {
+
+// The crowd's calls (web/nav-glue.mjs); agents by their index in the crowd, as in Detour.
+EM_JS(int, web_crowd_create, (int mesh, int maxAgents, float radius), {
+    return window.gameNav.crowdCreate(mesh, maxAgents, radius);
+});
+EM_JS(void, web_crowd_release, (int crowd), { window.gameNav.crowdRelease(crowd); });
+EM_JS(int, web_crowd_add, (int crowd, float x, float y, float z, float radius, float height, float accel, float speed), {
+    return window.gameNav.crowdAdd(crowd, [x, y, z], [radius, height, accel, speed]);
+});
+EM_JS(void, web_crowd_remove, (int crowd, int index), { window.gameNav.crowdRemove(crowd, index); });
+EM_JS(void, web_crowd_state, (int crowd, int index, float* out), {
+    HEAPF32.set(window.gameNav.crowdState(crowd, index), out >> 2);
+});
+EM_JS(void, web_crowd_speed, (int crowd, int index, float speed, float accel), {
+    window.gameNav.crowdSpeed(crowd, index, speed, accel);
+});
+EM_JS(int, web_crowd_move, (int crowd, int index, float x, float y, float z), {
+    return window.gameNav.crowdMove(crowd, index, [x, y, z]);
+});
+EM_JS(void, web_crowd_reset, (int crowd, int index), { window.gameNav.crowdReset(crowd, index); });
+EM_JS(void, web_crowd_velocity, (int crowd, int index, float x, float y, float z), {
+    window.gameNav.crowdVelocity(crowd, index, [x, y, z]);
+});
+EM_JS(void, web_crowd_update, (int crowd, float dt), { window.gameNav.crowdUpdate(crowd, dt); });
+EM_JS(float, web_crowd_remaining, (int crowd, int index), { return window.gameNav.crowdRemaining(crowd, index); });
+
+// Detour's numbers for an agent's move request.
+constexpr int kTargetNone = 0;
+constexpr int kTargetFailed = 1;
+constexpr int kTargetValid = 2;
+
+struct AgentState {
+    bool valid = false;
+    bool offMesh = false;
+    int targetState = kTargetNone;
+    bool replan = false;
+    Vec3 position{0}, velocity{0};
+    float maxSpeed = 0, maxAcceleration = 0;
+    Vec3 target{0};
+};
+
+constexpr int kMaxAgents = 64;
+constexpr float kMaxCrowdStep = 0.05f;
+constexpr float kArriveDistance = 0.05f;
+constexpr float kPlaceReach = 2.0f;
+constexpr float kMovedTolerance = 0.01f;
+
+}  // namespace
+
+struct NavSystem::Crowd {
+    int handle = 0;
+    ~Crowd() {
+        if (handle) web_crowd_release(handle);
+    }
+    AgentState state(int index) const {
+        float f[15];
+        web_crowd_state(handle, index, f);
+        AgentState a;
+        a.valid = f[0] != 0;
+        a.offMesh = f[1] != 0;
+        a.targetState = int(f[2]);
+        a.replan = f[3] != 0;
+        a.position = {f[4], f[5], f[6]};
+        a.velocity = {f[7], f[8], f[9]};
+        a.maxSpeed = f[10];
+        a.maxAcceleration = f[11];
+        a.target = {f[12], f[13], f[14]};
+        return a;
+    }
+};
 
 NavSystem::NavSystem(World& world) : world_(world) {}
 NavSystem::~NavSystem() = default;
 
 NavBakeReport NavSystem::bake(const NavGeometry& geometry, const NavBakeSettings& settings,
                               const std::vector<NavLink>& links) {
+    for (auto& a : agents_)
+        if (a) unplace(*a);
+    crowd_.reset();
     lastBake_ = mesh_.bake(geometry, settings, links);
     baked_ = true;
     if (lastBake_.ok) {
@@ -173,17 +249,33 @@ NavBakeReport NavSystem::bake(const NavGeometry& geometry, const NavBakeSettings
             std::fprintf(stderr, "navigation: baked %d polygons and %d of %zu links from %d triangles in %.1f ms\n",
                          lastBake_.polygons, lastBake_.links, links.size(), lastBake_.triangles,
                          lastBake_.milliseconds);
-        if (!agents_.empty()) std::fprintf(stderr, "navigation: agents do not walk in the browser build yet\n");
+        if (lastBake_.links < int(links.size()))
+            std::fprintf(stderr, "navigation: %zu off-mesh links have an end too far from the mesh\n",
+                         links.size() - size_t(lastBake_.links));
+        rebuildCrowd();
     } else if (world_.verbose || !agents_.empty() || !links.empty()) {
         std::fprintf(stderr, "navigation: no mesh: %s\n", lastBake_.error.c_str());
     }
     return lastBake_;
 }
 
-void NavSystem::rebuildCrowd() {}
+void NavSystem::rebuildCrowd() {
+    crowd_ = std::make_unique<Crowd>();
+    crowd_->handle = web_crowd_create(mesh_.impl()->handle, kMaxAgents, mesh_.settings().agentRadius);
+    if (!crowd_->handle) {
+        std::fprintf(stderr, "navigation: could not set up the crowd\n");
+        crowd_.reset();
+        return;
+    }
+    for (auto& a : agents_)
+        if (a) place(*a);
+}
 
 void NavSystem::sceneCleared() {
+    for (auto& a : agents_)
+        if (a) a->crowdIndex_ = -1;
     agents_.clear();
+    crowd_.reset();
     mesh_.clear();
     lastBake_ = {};
     baked_ = false;
@@ -193,21 +285,157 @@ void NavSystem::attach(NavAgent& agent) {
     for (auto& a : agents_)
         if (a.get() == &agent) return;
     agents_.emplace_back(&agent);
+    place(agent);
 }
 
 void NavSystem::detach(NavAgent& agent) {
+    unplace(agent);
     std::erase_if(agents_, [&](const Ref<NavAgent>& a) { return !a || a.get() == &agent; });
 }
 
-bool NavSystem::placed(const NavAgent&) const { return false; }
-bool NavSystem::onLink(const NavAgent&) const { return false; }
-void NavSystem::place(NavAgent&) {}
-void NavSystem::unplace(NavAgent&) {}
-void NavSystem::request(NavAgent&) {}
-void NavSystem::brake(NavAgent&) {}
-void NavSystem::setVelocity(NavAgent&, Vec3) {}
-float NavSystem::remainingDistance(const NavAgent&) const { return 0; }
-void NavSystem::frame(float) {}
+bool NavSystem::placed(const NavAgent& agent) const {
+    return crowd_ && agent.crowdIndex_ >= 0 && crowd_->state(agent.crowdIndex_).valid;
+}
+
+bool NavSystem::onLink(const NavAgent& agent) const {
+    return placed(agent) && crowd_->state(agent.crowdIndex_).offMesh;
+}
+
+void NavSystem::place(NavAgent& agent) {
+    if (!crowd_ || agent.crowdIndex_ >= 0) return;
+    const NavBakeSettings& s = mesh_.settings();
+    float side = s.agentRadius * kPlaceReach;
+    auto point = mesh_.nearestPoint(agent.transform().position(), {side, s.agentHeight, side});
+    if (!point) return;  // tried again every frame, so that moving the object onto the mesh works
+    int index = web_crowd_add(crowd_->handle, point->x, point->y, point->z, s.agentRadius, s.agentHeight,
+                              agent.acceleration > 0 ? agent.acceleration : 0.001f, agent.speed > 0 ? agent.speed : 0);
+    if (index < 0) {
+        std::fprintf(stderr, "navigation: more than %d agents; %s stays where it is\n", kMaxAgents,
+                     agent.object().path().c_str());
+        return;
+    }
+    AgentState st = crowd_->state(index);
+    if (!st.valid) {
+        web_crowd_remove(crowd_->handle, index);
+        return;
+    }
+    agent.crowdIndex_ = index;
+    agent.transform().setPosition(st.position);
+    agent.written_ = agent.transform().position();
+    agent.velocity_ = vec::zero;
+    if (agent.wantsDestination_) {
+        agent.requestPending_ = true;
+        request(agent);
+    }
+}
+
+void NavSystem::unplace(NavAgent& agent) {
+    if (crowd_ && agent.crowdIndex_ >= 0) web_crowd_remove(crowd_->handle, agent.crowdIndex_);
+    agent.crowdIndex_ = -1;
+    agent.velocity_ = vec::zero;
+}
+
+void NavSystem::request(NavAgent& agent) {
+    if (!placed(agent) || !agent.wantsDestination_) return;
+    agent.requestPending_ = false;
+    // The nearest point of the mesh, searched in growing boxes so that a destination off the mesh
+    // still finds the closest floor rather than any floor.
+    std::optional<Vec3> point;
+    for (float reach : {1.0f, 4.0f, 16.0f, 64.0f})
+        if ((point = mesh_.nearestPoint(agent.requested_, {reach, reach, reach}))) break;
+    if (!point) {
+        agent.pathFound_ = false;
+        brake(agent);
+        return;
+    }
+    agent.target_ = *point;
+    agent.arrived_ = false;
+    if (!web_crowd_move(crowd_->handle, agent.crowdIndex_, point->x, point->y, point->z)) {
+        agent.pathFound_ = false;
+        return;
+    }
+    agent.requestPending_ = true;  // until the crowd has planned it
+}
+
+void NavSystem::brake(NavAgent& agent) {
+    if (placed(agent)) web_crowd_reset(crowd_->handle, agent.crowdIndex_);
+}
+
+void NavSystem::setVelocity(NavAgent& agent, Vec3 v) {
+    if (!placed(agent) || crowd_->state(agent.crowdIndex_).offMesh) return;
+    web_crowd_velocity(crowd_->handle, agent.crowdIndex_, v.x, v.y, v.z);
+}
+
+float NavSystem::remainingDistance(const NavAgent& agent) const {
+    if (!placed(agent) || !agent.wantsDestination_) return 0;
+    AgentState st = crowd_->state(agent.crowdIndex_);
+    if (agent.arrived_ || !agent.pathFound_ || st.targetState != kTargetValid)
+        return glm::length(agent.target_ - st.position);
+    return web_crowd_remaining(crowd_->handle, agent.crowdIndex_);
+}
+
+void NavSystem::frame(float dt) {
+    std::erase_if(agents_, [](const Ref<NavAgent>& a) { return !a; });
+    if (!baked_ && !agents_.empty()) bake();
+    if (!crowd_ || dt <= 0) return;
+
+    for (auto& ref : agents_) {
+        NavAgent& a = *ref;
+        if (a.crowdIndex_ < 0) {
+            place(a);
+            continue;
+        }
+        if (glm::length(a.transform().position() - a.written_) > kMovedTolerance) {
+            unplace(a);
+            place(a);
+            if (a.crowdIndex_ < 0) continue;
+        }
+        AgentState st = crowd_->state(a.crowdIndex_);
+        float speed = a.speed > 0 ? a.speed : 0;
+        float accel = a.acceleration > 0 ? a.acceleration : 0.001f;
+        // The crowd only slows down right at the end of its path: to stop short of it, the top
+        // speed falls so that braking ends at the stopping distance.
+        if (a.stoppingDistance > 0 && a.pathFound_ && !a.arrived_ && st.targetState == kTargetValid && !st.offMesh) {
+            float left = remainingDistance(a) - a.stoppingDistance;
+            speed = std::min(speed, std::sqrt(2 * accel * std::max(left, 0.0f)));
+        }
+        if (st.maxSpeed != speed || st.maxAcceleration != accel) web_crowd_speed(crowd_->handle, a.crowdIndex_, speed, accel);
+        if (a.wantsDestination_ && a.requestPending_ && st.targetState == kTargetNone) request(a);
+    }
+
+    int steps = int(std::ceil(dt / kMaxCrowdStep));
+    for (int i = 0; i < steps; ++i) web_crowd_update(crowd_->handle, dt / float(steps));
+
+    for (auto& ref : agents_) {
+        NavAgent& a = *ref;
+        if (a.crowdIndex_ < 0) continue;
+        AgentState st = crowd_->state(a.crowdIndex_);
+        Vec3 before = a.written_;
+        a.transform().setPosition(st.position);
+        a.written_ = a.transform().position();
+        // The crowd reports no velocity on a link, but the object still moves.
+        a.velocity_ = st.offMesh ? (st.position - before) / dt : st.velocity;
+
+        Vec3 flat{a.velocity_.x, 0, a.velocity_.z};
+        if (glm::length(flat) > 0.05f && a.angularSpeed > 0)
+            a.transform().setRotation(
+                quat::rotateTowards(a.transform().rotation(), quat::lookRotation(flat), a.angularSpeed * dt));
+
+        if (a.requestPending_ && st.targetState == kTargetValid && !st.replan) {
+            a.requestPending_ = false;
+            a.pathFound_ = true;
+            a.target_ = st.target;
+        } else if (a.requestPending_ && st.targetState == kTargetFailed) {
+            a.requestPending_ = false;
+            a.pathFound_ = false;
+        }
+        if (a.pathFound_ && !a.arrived_ && !st.offMesh && st.targetState == kTargetValid &&
+            remainingDistance(a) <= a.stoppingDistance + kArriveDistance) {
+            a.arrived_ = true;
+            web_crowd_reset(crowd_->handle, a.crowdIndex_);
+        }
+    }
+}
 
 }  // namespace engine
 #endif

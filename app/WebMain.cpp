@@ -173,6 +173,25 @@ EMSCRIPTEN_KEEPALIVE const char* game_step(const char* stepText) {
     return out.c_str();
 }
 
+// A whole scenario file (written into the page's file system) run as the command line runs it:
+// a headless session of its own with a store in memory and seed 1, beside the game on the page.
+// The runner's lines, then "exit N".
+EMSCRIPTEN_KEEPALIVE const char* game_run_scenario(const char* file) {
+    static std::string out;
+    Options options;
+    options.headless = true;
+    options.prefs = ":memory:";
+    options.seed = 1;
+    std::ostringstream lines;
+    int rc = 1;
+    {
+        Session session(options);
+        rc = runScenario(session, file, lines, lines);
+    }
+    out = lines.str() + "exit " + std::to_string(rc) + "\n";
+    return out.c_str();
+}
+
 // A stored preference as JSON text ("null" when missing).
 EMSCRIPTEN_KEEPALIVE const char* game_pref(const char* key) {
     static std::string out;

@@ -4,6 +4,9 @@
 // that the language and coins were kept. Prints one line per check and "N passed, N failed".
 // Usage: node web/test/browser-test.mjs URL [SCREENSHOT_FOLDER]
 import puppeteer from 'puppeteer-core';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const url = process.argv[2] || 'http://127.0.0.1:8080/';
 const shots = process.argv[3] || '';
@@ -151,6 +154,19 @@ try {
     check(line.startsWith('ok'), 'a tap on Use takes the shovel into the first slot', line);
     await shot('shovel-taken');
   }
+
+  // A scenario runs inside the page as it runs headless: the friend sees the player, runs to
+  // them over the navigation mesh (the library's crowd) and catches them.
+  const here = path.dirname(fileURLToPath(import.meta.url));
+  const scenario = fs.readFileSync(path.join(here, '../../tests/scenarios/level-friend-catches.json'), 'utf8');
+  const result = await page.evaluate((text) => {
+    FS.writeFile('/tmp/level-friend-catches.json', text);
+    return Module.ccall('game_run_scenario', 'string', ['string'], ['/tmp/level-friend-catches.json']);
+  }, scenario);
+  const summary = /(\d+) passed, (\d+) failed\nexit (\d+)/.exec(result);
+  check(summary && summary[2] === '0' && summary[3] === '0' && Number(summary[1]) > 20,
+        `the friend's chase scenario passes in the page (${summary ? summary[0].split('\n')[0] : 'no summary'})`,
+        result.split('\n').filter((l) => !l.startsWith('ok')).join(' | '));
 
   // Straight after the frames that wrote them: no pause for the page to be hidden.
   await page.reload({ waitUntil: 'load' });

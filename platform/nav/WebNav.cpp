@@ -1,12 +1,12 @@
 // The navigation back end of the browser build. Recast/Detour reaches the page as its own
 // WebAssembly module with a JS interface (web/nav-glue.mjs); the mesh is baked and queried there
-// through the calls below, with the same steps and numbers as the desktop, and the crowd is
-// Detour's own crowd there, driven frame by frame as NavSystem.cpp drives it on the desktop.
+// through the calls below, with the same steps and numbers as the desktop; the crowd is Detour's
+// own crowd there. The library's JS interface hides the path corridor, so the distance left is
+// summed over the agent's next corners (or a path planned afresh) and the goal is the target.
 #ifdef __EMSCRIPTEN__
-#include "platform/nav/NavAgent.h"
 #include "platform/nav/NavBakeInput.h"
 #include "platform/nav/NavMesh.h"
-#include "platform/nav/NavSystem.h"
+#include "platform/nav/NavCrowd.h"
 
 #include <emscripten.h>
 
@@ -189,253 +189,54 @@ EM_JS(void, web_crowd_velocity, (int crowd, int index, float x, float y, float z
 EM_JS(void, web_crowd_update, (int crowd, float dt), { window.gameNav.crowdUpdate(crowd, dt); });
 EM_JS(float, web_crowd_remaining, (int crowd, int index), { return window.gameNav.crowdRemaining(crowd, index); });
 
-// Detour's numbers for an agent's move request.
-constexpr int kTargetNone = 0;
-constexpr int kTargetFailed = 1;
-constexpr int kTargetValid = 2;
-
-struct AgentState {
-    bool valid = false;
-    bool offMesh = false;
-    int targetState = kTargetNone;
-    bool replan = false;
-    Vec3 position{0}, velocity{0};
-    float maxSpeed = 0, maxAcceleration = 0;
-    Vec3 target{0};
-};
-
-constexpr int kMaxAgents = 64;
-constexpr float kMaxCrowdStep = 0.05f;
-constexpr float kArriveDistance = 0.05f;
-constexpr float kPlaceReach = 2.0f;
-constexpr float kMovedTolerance = 0.01f;
-
 }  // namespace
 
-struct NavSystem::Crowd {
+namespace nav {
+
+struct Crowd::Impl {
     int handle = 0;
-    ~Crowd() {
-        if (handle) web_crowd_release(handle);
-    }
-    AgentState state(int index) const {
-        float f[15];
-        web_crowd_state(handle, index, f);
-        AgentState a;
-        a.valid = f[0] != 0;
-        a.offMesh = f[1] != 0;
-        a.targetState = int(f[2]);
-        a.replan = f[3] != 0;
-        a.position = {f[4], f[5], f[6]};
-        a.velocity = {f[7], f[8], f[9]};
-        a.maxSpeed = f[10];
-        a.maxAcceleration = f[11];
-        a.target = {f[12], f[13], f[14]};
-        return a;
-    }
 };
 
-NavSystem::NavSystem(World& world) : world_(world) {}
-NavSystem::~NavSystem() = default;
+Crowd::Crowd(const NavMesh& mesh, int maxAgents, float radius) : impl_(std::make_unique<Impl>()) {
+    if (!mesh.empty()) impl_->handle = web_crowd_create(mesh.impl()->handle, maxAgents, radius);
+}
+Crowd::~Crowd() {
+    if (impl_->handle) web_crowd_release(impl_->handle);
+}
+bool Crowd::ok() const { return impl_->handle != 0; }
 
-NavBakeReport NavSystem::bake(const NavGeometry& geometry, const NavBakeSettings& settings,
-                              const std::vector<NavLink>& links) {
-    for (auto& a : agents_)
-        if (a) unplace(*a);
-    crowd_.reset();
-    lastBake_ = mesh_.bake(geometry, settings, links);
-    baked_ = true;
-    if (lastBake_.ok) {
-        if (world_.verbose)
-            std::fprintf(stderr, "navigation: baked %d polygons and %d of %zu links from %d triangles in %.1f ms\n",
-                         lastBake_.polygons, lastBake_.links, links.size(), lastBake_.triangles,
-                         lastBake_.milliseconds);
-        if (lastBake_.links < int(links.size()))
-            std::fprintf(stderr, "navigation: %zu off-mesh links have an end too far from the mesh\n",
-                         links.size() - size_t(lastBake_.links));
-        rebuildCrowd();
-    } else if (world_.verbose || !agents_.empty() || !links.empty()) {
-        std::fprintf(stderr, "navigation: no mesh: %s\n", lastBake_.error.c_str());
-    }
-    return lastBake_;
+int Crowd::add(Vec3 p, const NavBakeSettings& s, float acceleration, float speed) {
+    return web_crowd_add(impl_->handle, p.x, p.y, p.z, s.agentRadius, s.agentHeight, acceleration, speed);
+}
+void Crowd::remove(int index) { web_crowd_remove(impl_->handle, index); }
+
+AgentState Crowd::state(int index) const {
+    float f[15];
+    web_crowd_state(impl_->handle, index, f);
+    AgentState a;
+    a.valid = f[0] != 0;
+    a.offMesh = f[1] != 0;
+    int target = int(f[2]);
+    a.target = target >= 0 && target <= 2 ? Target(target) : Target::Other;
+    a.replan = f[3] != 0;
+    a.position = {f[4], f[5], f[6]};
+    a.velocity = {f[7], f[8], f[9]};
+    a.maxSpeed = f[10];
+    a.maxAcceleration = f[11];
+    a.goal = {f[12], f[13], f[14]};
+    return a;
 }
 
-void NavSystem::rebuildCrowd() {
-    crowd_ = std::make_unique<Crowd>();
-    crowd_->handle = web_crowd_create(mesh_.impl()->handle, kMaxAgents, mesh_.settings().agentRadius);
-    if (!crowd_->handle) {
-        std::fprintf(stderr, "navigation: could not set up the crowd\n");
-        crowd_.reset();
-        return;
-    }
-    for (auto& a : agents_)
-        if (a) place(*a);
+void Crowd::setSpeed(int index, float speed, float acceleration) {
+    web_crowd_speed(impl_->handle, index, speed, acceleration);
 }
+bool Crowd::move(int index, Vec3 p) { return web_crowd_move(impl_->handle, index, p.x, p.y, p.z) != 0; }
+void Crowd::reset(int index) { web_crowd_reset(impl_->handle, index); }
+void Crowd::setVelocity(int index, Vec3 v) { web_crowd_velocity(impl_->handle, index, v.x, v.y, v.z); }
+void Crowd::update(float dt) { web_crowd_update(impl_->handle, dt); }
+float Crowd::remaining(int index) const { return web_crowd_remaining(impl_->handle, index); }
 
-void NavSystem::sceneCleared() {
-    for (auto& a : agents_)
-        if (a) a->crowdIndex_ = -1;
-    agents_.clear();
-    crowd_.reset();
-    mesh_.clear();
-    lastBake_ = {};
-    baked_ = false;
-}
-
-void NavSystem::attach(NavAgent& agent) {
-    for (auto& a : agents_)
-        if (a.get() == &agent) return;
-    agents_.emplace_back(&agent);
-    place(agent);
-}
-
-void NavSystem::detach(NavAgent& agent) {
-    unplace(agent);
-    std::erase_if(agents_, [&](const Ref<NavAgent>& a) { return !a || a.get() == &agent; });
-}
-
-bool NavSystem::placed(const NavAgent& agent) const {
-    return crowd_ && agent.crowdIndex_ >= 0 && crowd_->state(agent.crowdIndex_).valid;
-}
-
-bool NavSystem::onLink(const NavAgent& agent) const {
-    return placed(agent) && crowd_->state(agent.crowdIndex_).offMesh;
-}
-
-void NavSystem::place(NavAgent& agent) {
-    if (!crowd_ || agent.crowdIndex_ >= 0) return;
-    const NavBakeSettings& s = mesh_.settings();
-    float side = s.agentRadius * kPlaceReach;
-    auto point = mesh_.nearestPoint(agent.transform().position(), {side, s.agentHeight, side});
-    if (!point) return;  // tried again every frame, so that moving the object onto the mesh works
-    int index = web_crowd_add(crowd_->handle, point->x, point->y, point->z, s.agentRadius, s.agentHeight,
-                              agent.acceleration > 0 ? agent.acceleration : 0.001f, agent.speed > 0 ? agent.speed : 0);
-    if (index < 0) {
-        std::fprintf(stderr, "navigation: more than %d agents; %s stays where it is\n", kMaxAgents,
-                     agent.object().path().c_str());
-        return;
-    }
-    AgentState st = crowd_->state(index);
-    if (!st.valid) {
-        web_crowd_remove(crowd_->handle, index);
-        return;
-    }
-    agent.crowdIndex_ = index;
-    agent.transform().setPosition(st.position);
-    agent.written_ = agent.transform().position();
-    agent.velocity_ = vec::zero;
-    if (agent.wantsDestination_) {
-        agent.requestPending_ = true;
-        request(agent);
-    }
-}
-
-void NavSystem::unplace(NavAgent& agent) {
-    if (crowd_ && agent.crowdIndex_ >= 0) web_crowd_remove(crowd_->handle, agent.crowdIndex_);
-    agent.crowdIndex_ = -1;
-    agent.velocity_ = vec::zero;
-}
-
-void NavSystem::request(NavAgent& agent) {
-    if (!placed(agent) || !agent.wantsDestination_) return;
-    agent.requestPending_ = false;
-    // The nearest point of the mesh, searched in growing boxes so that a destination off the mesh
-    // still finds the closest floor rather than any floor.
-    std::optional<Vec3> point;
-    for (float reach : {1.0f, 4.0f, 16.0f, 64.0f})
-        if ((point = mesh_.nearestPoint(agent.requested_, {reach, reach, reach}))) break;
-    if (!point) {
-        agent.pathFound_ = false;
-        brake(agent);
-        return;
-    }
-    agent.target_ = *point;
-    agent.arrived_ = false;
-    if (!web_crowd_move(crowd_->handle, agent.crowdIndex_, point->x, point->y, point->z)) {
-        agent.pathFound_ = false;
-        return;
-    }
-    agent.requestPending_ = true;  // until the crowd has planned it
-}
-
-void NavSystem::brake(NavAgent& agent) {
-    if (placed(agent)) web_crowd_reset(crowd_->handle, agent.crowdIndex_);
-}
-
-void NavSystem::setVelocity(NavAgent& agent, Vec3 v) {
-    if (!placed(agent) || crowd_->state(agent.crowdIndex_).offMesh) return;
-    web_crowd_velocity(crowd_->handle, agent.crowdIndex_, v.x, v.y, v.z);
-}
-
-float NavSystem::remainingDistance(const NavAgent& agent) const {
-    if (!placed(agent) || !agent.wantsDestination_) return 0;
-    AgentState st = crowd_->state(agent.crowdIndex_);
-    if (agent.arrived_ || !agent.pathFound_ || st.targetState != kTargetValid)
-        return glm::length(agent.target_ - st.position);
-    return web_crowd_remaining(crowd_->handle, agent.crowdIndex_);
-}
-
-void NavSystem::frame(float dt) {
-    std::erase_if(agents_, [](const Ref<NavAgent>& a) { return !a; });
-    if (!baked_ && !agents_.empty()) bake();
-    if (!crowd_ || dt <= 0) return;
-
-    for (auto& ref : agents_) {
-        NavAgent& a = *ref;
-        if (a.crowdIndex_ < 0) {
-            place(a);
-            continue;
-        }
-        if (glm::length(a.transform().position() - a.written_) > kMovedTolerance) {
-            unplace(a);
-            place(a);
-            if (a.crowdIndex_ < 0) continue;
-        }
-        AgentState st = crowd_->state(a.crowdIndex_);
-        float speed = a.speed > 0 ? a.speed : 0;
-        float accel = a.acceleration > 0 ? a.acceleration : 0.001f;
-        // The crowd only slows down right at the end of its path: to stop short of it, the top
-        // speed falls so that braking ends at the stopping distance.
-        if (a.stoppingDistance > 0 && a.pathFound_ && !a.arrived_ && st.targetState == kTargetValid && !st.offMesh) {
-            float left = remainingDistance(a) - a.stoppingDistance;
-            speed = std::min(speed, std::sqrt(2 * accel * std::max(left, 0.0f)));
-        }
-        if (st.maxSpeed != speed || st.maxAcceleration != accel) web_crowd_speed(crowd_->handle, a.crowdIndex_, speed, accel);
-        if (a.wantsDestination_ && a.requestPending_ && st.targetState == kTargetNone) request(a);
-    }
-
-    int steps = int(std::ceil(dt / kMaxCrowdStep));
-    for (int i = 0; i < steps; ++i) web_crowd_update(crowd_->handle, dt / float(steps));
-
-    for (auto& ref : agents_) {
-        NavAgent& a = *ref;
-        if (a.crowdIndex_ < 0) continue;
-        AgentState st = crowd_->state(a.crowdIndex_);
-        Vec3 before = a.written_;
-        a.transform().setPosition(st.position);
-        a.written_ = a.transform().position();
-        // The crowd reports no velocity on a link, but the object still moves.
-        a.velocity_ = st.offMesh ? (st.position - before) / dt : st.velocity;
-
-        Vec3 flat{a.velocity_.x, 0, a.velocity_.z};
-        if (glm::length(flat) > 0.05f && a.angularSpeed > 0)
-            a.transform().setRotation(
-                quat::rotateTowards(a.transform().rotation(), quat::lookRotation(flat), a.angularSpeed * dt));
-
-        if (a.requestPending_ && st.targetState == kTargetValid && !st.replan) {
-            a.requestPending_ = false;
-            a.pathFound_ = true;
-            a.target_ = st.target;
-        } else if (a.requestPending_ && st.targetState == kTargetFailed) {
-            a.requestPending_ = false;
-            a.pathFound_ = false;
-        }
-        if (a.pathFound_ && !a.arrived_ && !st.offMesh && st.targetState == kTargetValid &&
-            remainingDistance(a) <= a.stoppingDistance + kArriveDistance) {
-            a.arrived_ = true;
-            web_crowd_reset(crowd_->handle, a.crowdIndex_);
-        }
-    }
-}
+}  // namespace nav
 
 }  // namespace engine
 #endif

@@ -22,6 +22,7 @@ std::string usage() {
            "  --frames N            headless: run N frames of 1/60 s (default 1);\n"
            "                        with a window: N frames of 1/60 s, then quit\n"
            "  --screenshot FILE     with a window: write the last frame drawn as a PNG\n"
+           "  --size WxH            with a window: its size in pixels at the start (default 1280x720)\n"
            "  --debug-draw          draw trigger volumes, rays, sight cones and paths\n"
            "  --seed N              seed of the random source\n"
            "  --prefs PATH          the preferences store (default: the user's data folder;\n"
@@ -29,6 +30,8 @@ std::string usage() {
            "  --scenario FILE       run a scenario of steps and expectations (see docs/scenarios.md)\n"
            "  --list-components     print every registered component type\n"
            "  --describe TYPE       print a component type's fields and operations\n"
+           "  --format-scene FILE   rewrite a scene or template file in its canonical form\n"
+           "                        (may be given more than once)\n"
            "  --content DIR         the content folder (default: $GAME_CONTENT, else the repository's)\n"
            "  --verbose             print loading and timing lines\n"
            "  --help                print this text\n";
@@ -91,6 +94,12 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string* 
             out.framesGiven = true;
         } else if (arg == "--screenshot") {
             if (!value(out.screenshot) || out.screenshot.empty()) return fail("--screenshot needs a file");
+        } else if (arg == "--size") {
+            auto x = v.npos;
+            if (!value(v) || (x = v.find('x')) == v.npos || !parseNumber(std::string_view(v).substr(0, x), out.width) ||
+                !parseNumber(std::string_view(v).substr(x + 1), out.height) || out.width < 64 || out.height < 64 ||
+                out.width > 8192 || out.height > 8192)
+                return fail("--size needs the window's width and height in pixels, such as 1280x720");
         } else if (arg == "--debug-draw") {
             if (!flag(out.debugDraw)) return fail("--debug-draw takes no value");
         } else if (arg == "--seed") {
@@ -101,6 +110,9 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string* 
             if (!value(out.prefs) || out.prefs.empty()) return fail("--prefs needs a file path or :memory:");
         } else if (arg == "--scenario") {
             if (!value(out.scenario) || out.scenario.empty()) return fail("--scenario needs a file");
+        } else if (arg == "--format-scene") {
+            if (!value(v) || v.empty()) return fail("--format-scene needs a scene or template file");
+            out.formatScenes.push_back(v);
         } else if (arg == "--content") {
             if (!value(out.content) || out.content.empty()) return fail("--content needs a folder");
         } else {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct Options {
     bool headless = false;
@@ -14,10 +15,12 @@ struct Options {
     int frames = 1;            // headless frames of 1/60 s
     bool framesGiven = false;  // with a window: stop after `frames` frames
     std::string screenshot;    // --screenshot FILE: a PNG of the last frame drawn
+    int width = 1280, height = 720;  // --size WxH: the window's size at the start
     bool debugDraw = false;    // --debug-draw: trigger volumes, rays, sight cones, paths
     std::optional<uint32_t> seed;
     std::string prefs;         // "" means the default store; ":memory:" a store in memory
     std::string scenario;
+    std::vector<std::string> formatScenes;  // --format-scene FILE, any number of times
     std::string content;       // the content folder, overriding $GAME_CONTENT and the build's
 };
 

@@ -59,7 +59,7 @@ int runWindowed(const Options& options) {
     }
     engine::SdlInput::prepare();
     std::string error;
-    auto window = engine::Window::open({"The house in the snow", 1280, 720, true, false}, error);
+    auto window = engine::Window::open({"The house in the snow", options.width, options.height, true, false}, error);
     if (!window) {
         std::fprintf(stderr, "game: %s; run it headless with --headless\n", error.c_str());
         return 1;

@@ -6,6 +6,7 @@
 #include "app/Session.h"
 #include "app/Window.h"
 #include "platform/scene/Content.h"
+#include "platform/scene/SceneFormat.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,15 @@ int main(int argc, char** argv) {
     if (options.listComponents) {
         listComponents(std::cout);
         return 0;
+    }
+    if (!options.formatScenes.empty()) {
+        bool ok = true;
+        for (auto& file : options.formatScenes)
+            if (!engine::formatSceneFile(file, &error)) {
+                std::cerr << error << "\n";
+                ok = false;
+            }
+        return ok ? 0 : 1;
     }
     if (!options.describe.empty()) return describeComponent(options.describe, std::cout, std::cerr) ? 0 : 1;
 

@@ -8,8 +8,8 @@
 #include "mimic/Mimic.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/LineRenderer.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/LineRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 
 #include <benchmark/benchmark.h>
 

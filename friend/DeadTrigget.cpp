@@ -1,6 +1,6 @@
 #include "friend/DeadTrigget.h"
 
-#include "friend/DifficultyMode.h"
+#include "game/DifficultyMode.h"
 #include "game/SceneRefs.h"
 #include "interaction/Raycast.h"
 #include "inventory/InventoryManager.h"

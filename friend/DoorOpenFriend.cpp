@@ -1,6 +1,6 @@
 #include "friend/DoorOpenFriend.h"
 
-#include "friend/DifficultyMode.h"
+#include "game/DifficultyMode.h"
 #include "friend/EnemyAIController.h"
 #include "inventory/LockedDoor.h"
 #include "platform/core/World.h"

@@ -1,7 +1,7 @@
 #include "friend/EnemyAIController.h"
 
 #include "friend/DeadTrigget.h"
-#include "friend/DifficultyMode.h"
+#include "game/DifficultyMode.h"
 #include "friend/FieldOfView.h"
 #include "player/PlayerController.h"
 #include "world/Teleport.h"

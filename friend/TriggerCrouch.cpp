@@ -1,6 +1,6 @@
 #include "friend/TriggerCrouch.h"
 
-#include "friend/DifficultyMode.h"
+#include "game/DifficultyMode.h"
 #include "friend/FieldOfView.h"
 #include "friend/SpellButton.h"
 #include "platform/anim/ClipPlayer.h"

@@ -11,18 +11,24 @@
 #include "inventory/Padlock.h"
 #include "inventory/PlitaOn.h"
 #include "inventory/Vent.h"
-#include "menus/PrefsKeys.h"
+#include "game/PrefsKeys.h"
 #include "menus/UIElementsFade.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/PrefsSystem.h"
-#include "platform/render/DebugDraw.h"
+#include "platform/visual/DebugDraw.h"
 
 #include <charconv>
 #include <string_view>
 #include <unordered_map>
 
 using namespace engine;
+
+Raycast* mainCameraRaycast(const World& world) {
+    SceneObject* camera = world.findByTag("MainCamera");
+    return camera ? camera->get<Raycast>() : nullptr;
+}
+
 namespace texts = raycast_texts;
 
 std::string counterText(float value) {

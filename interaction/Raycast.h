@@ -12,7 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/reflect/Registry.h"
-#include "platform/render/Camera.h"
+#include "platform/visual/Camera.h"
 #include "platform/ui/Label.h"
 
 #include <string>
@@ -125,6 +125,10 @@ private:
     void pickUp();
     void beginEnding();
 };
+
+// The Raycast on the object tagged "MainCamera", or null: the props that count coins, balls and
+// switches find the player's targeting through it.
+Raycast* mainCameraRaycast(const engine::World& world);
 
 // A float counter as the game shows it: its shortest decimal form ("1", "2", "2.5").
 std::string counterText(float value);

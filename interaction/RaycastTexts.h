@@ -1,7 +1,7 @@
 #pragma once
 // Every text that the look targeting and the Use action show, six languages per text in the order
 // Eng, Ru, Polski, Ind, Ukr, Span (chosen by lang::choose).
-#include "menus/Language.h"
+#include "game/Language.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "inventory/Dirt.h"
 
 #include "platform/physics/Collider.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 
 using namespace engine;
 

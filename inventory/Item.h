@@ -6,7 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/reflect/Registry.h"
-#include "platform/render/ParticleEffect.h"
+#include "platform/visual/ParticleEffect.h"
 
 class Item : public engine::Component {
 public:

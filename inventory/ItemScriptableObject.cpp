@@ -47,7 +47,7 @@ std::shared_ptr<ItemScriptableObject> parseItemDefinition(const Json& j, const s
     item->name = std::filesystem::path(contentPath).stem().string();
 
     static const std::vector<std::string> known = {"itemName", "nameInHand", "nameInHandL", "maxAmount",
-                                                   "itemPrefab", "itemType", "isStaceble"};
+                                                   "itemPrefab", "itemType", "isStaceble", "icon"};
     const PlainValues noRefs;
     for (auto& [key, value] : j.items()) {
         try {
@@ -57,6 +57,7 @@ std::shared_ptr<ItemScriptableObject> parseItemDefinition(const Json& j, const s
             else if (key == "maxAmount") FieldCodec<int32_t>::read(item->maxAmount, value, noRefs);
             else if (key == "itemType") FieldCodec<ItemType>::read(item->itemType, value, noRefs);
             else if (key == "isStaceble") FieldCodec<bool>::read(item->isStaceble, value, noRefs);
+            else if (key == "icon") FieldCodec<std::string>::read(item->icon, value, noRefs);
             else if (key == "itemPrefab") {
                 if (value.is_null()) continue;
                 if (!value.is_object() || !value.contains("template") || !value["template"].is_string() || value.size() != 1)

@@ -38,6 +38,7 @@ public:
     int32_t maxAmount = 1;    // nothing reads it: there is no stacking
     ItemType itemType = ItemType::Unknown;
     bool isStaceble = false;  // nothing reads it
+    std::string icon;         // the sprite the slot button shows while the item is held ("" for none)
 
     // The world item created when this item is dropped; null when the definition names none.
     engine::TemplateRef itemPrefab() const;

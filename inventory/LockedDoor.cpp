@@ -6,11 +6,6 @@
 
 using namespace engine;
 
-Raycast* mainCameraRaycast(const World& world) {
-    SceneObject* camera = world.findByTag("MainCamera");
-    return camera ? camera->get<Raycast>() : nullptr;
-}
-
 void LockedDoor::onCreate() {
     doorAnim = get<Animator>();
     audioSource = get<AudioSource>();

@@ -31,6 +31,3 @@ public:
 
     static void reflect(engine::TypeBuilder<LockedDoor>& t);
 };
-
-// The Raycast on the object tagged "MainCamera", or null.
-Raycast* mainCameraRaycast(const engine::World& world);

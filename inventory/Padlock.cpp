@@ -1,11 +1,14 @@
 #include "inventory/Padlock.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsBody.h"
 
 using namespace engine;
 
 void Padlock::openLock() {
     isActv = true;
+    // The shackle's click, when the scene gives the padlock a sound.
+    if (auto* sound = get<AudioSource>()) sound->play();
     if (!get<PhysicsBody>()) {
         auto* body = object().add<PhysicsBody>();
         body->collisionDetection = CollisionDetection::ContinuousDynamic;

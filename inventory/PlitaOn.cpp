@@ -1,7 +1,6 @@
 #include "inventory/PlitaOn.h"
 
 #include "interaction/Raycast.h"
-#include "inventory/LockedDoor.h"
 
 using namespace engine;
 

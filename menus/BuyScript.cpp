@@ -1,6 +1,6 @@
 #include "menus/BuyScript.h"
 
-#include "menus/PrefsKeys.h"
+#include "game/PrefsKeys.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsSystem.h"
 

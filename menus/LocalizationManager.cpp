@@ -1,6 +1,6 @@
 #include "menus/LocalizationManager.h"
 
-#include "menus/PrefsKeys.h"
+#include "game/PrefsKeys.h"
 #include "platform/prefs/PrefsSystem.h"
 
 namespace keys = prefs_keys;

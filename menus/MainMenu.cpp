@@ -1,6 +1,6 @@
 #include "menus/MainMenu.h"
 
-#include "menus/PrefsKeys.h"
+#include "game/PrefsKeys.h"
 #include "platform/app/Application.h"
 #include "platform/prefs/PrefsSystem.h"
 

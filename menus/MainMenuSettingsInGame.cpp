@@ -1,8 +1,8 @@
 #include "menus/MainMenuSettingsInGame.h"
 
-#include "friend/DifficultyMode.h"
+#include "game/DifficultyMode.h"
 #include "friend/EnemyAIController.h"
-#include "menus/PrefsKeys.h"
+#include "game/PrefsKeys.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"

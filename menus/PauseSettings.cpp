@@ -1,6 +1,6 @@
 #include "menus/PauseSettings.h"
 
-#include "menus/PrefsKeys.h"
+#include "game/PrefsKeys.h"
 #include "menus/UIElementsFade.h"
 #include "platform/app/Application.h"
 #include "platform/core/World.h"

@@ -6,7 +6,7 @@
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Component.h"
 #include "platform/reflect/Registry.h"
-#include "platform/render/Camera.h"
+#include "platform/visual/Camera.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"

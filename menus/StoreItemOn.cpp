@@ -1,6 +1,6 @@
 #include "menus/StoreItemOn.h"
 
-#include "menus/PrefsKeys.h"
+#include "game/PrefsKeys.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefsSystem.h"
 

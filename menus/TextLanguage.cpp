@@ -1,7 +1,7 @@
 #include "menus/TextLanguage.h"
 
-#include "menus/Language.h"
-#include "menus/PrefsKeys.h"
+#include "game/Language.h"
+#include "game/PrefsKeys.h"
 #include "platform/prefs/PrefsSystem.h"
 
 void TextLanguageBase::translate() {

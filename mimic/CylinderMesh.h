@@ -11,8 +11,8 @@
 // angle other than straight up look outwards.
 #include "platform/core/Component.h"
 #include "platform/reflect/Registry.h"
-#include "platform/render/LineRenderer.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/LineRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 // and on the physics queries for its foot ray and its obstruction test.
 #include "platform/core/Component.h"
 #include "platform/reflect/Registry.h"
-#include "platform/render/LineRenderer.h"
+#include "platform/visual/LineRenderer.h"
 
 #include <vector>
 

@@ -4,19 +4,21 @@
 // ledges), bobs the camera while walking, toggles crouching, pushes loose bodies it walks into,
 // and hands the key E to the Use action of the camera's Raycast. Other parts of the game change
 // its walk speed, call Crouch, move its camera object or disable it to freeze the player.
+// The spells and the mimic's attack it also carries live in PlayerSpells.
 #include "player/HeadBob.h"
+#include "player/PlayerSpells.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/reflect/Registry.h"
-#include "platform/render/Camera.h"
+#include "platform/visual/Camera.h"
 #include "platform/ui/Joystick.h"
 
 #include <memory>
 #include <vector>
 
-class PlayerController : public engine::Component {
+class PlayerController : public PlayerSpells {
 public:
     // Movement.
     bool m_IsWalking = true;

@@ -165,6 +165,81 @@ def jumpscare(rng):
     return [o + 0.5 * b * e + 0.7 * bo for o, b, e, bo in zip(out, burst, env, boom)]
 
 
+def door_creak(rng):
+    n = int(1.3 * RATE)
+    out = []
+    # A hinge: a slow, wavering squeal whose pitch drags down as the leaf swings, over a soft rub.
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        f = 520 - 180 * t + 40 * math.sin(2 * math.pi * 9 * t) + 25 * math.sin(2 * math.pi * 23 * t)
+        phase += f / RATE
+        env = min(1.0, t / 0.05) * (1 - t / 1.3) * (0.6 + 0.4 * math.sin(2 * math.pi * 3.1 * t) ** 2)
+        out.append(0.5 * env * (math.sin(2 * math.pi * phase) + 0.35 * math.sin(6 * math.pi * phase)))
+    rub = lowpass(noise(rng, n), 600)
+    return [o + 0.25 * r * (1 - i / n) for i, (o, r) in enumerate(zip(out, rub))]
+
+
+def padlock_open(rng):
+    n = int(0.45 * RATE)
+    out = [0.0] * n
+    # The shackle springs: two sharp metallic clicks and a short ring.
+    for start, f in ((0, 2600), (int(0.09 * RATE), 1900)):
+        for i in range(n - start):
+            out[start + i] += math.sin(2 * math.pi * f * i / RATE) * math.exp(-i / (0.03 * RATE))
+            out[start + i] += 0.4 * math.sin(2 * math.pi * f * 1.51 * i / RATE) * math.exp(-i / (0.05 * RATE))
+    return out
+
+
+def pickup(rng):
+    n = int(0.22 * RATE)
+    # Something taken in the hand: a cloth rustle with a soft rising tone.
+    rustle = [s * e for s, e in zip(highpass(lowpass(noise(rng, n), 3000), 400), envelope(n, 0.01, 0.06))]
+    tone = [0.3 * math.sin(2 * math.pi * (500 + 900 * i / n) * i / RATE) * math.exp(-i / (0.08 * RATE)) for i in range(n)]
+    return [r + t for r, t in zip(rustle, tone)]
+
+
+def dig(rng):
+    seconds = 3.3
+    n = int(seconds * RATE)
+    out = [0.0] * n
+    # A shovel in frozen earth: a scrape and a crunch every 0.8 s for as long as the dig lasts.
+    for k in range(4):
+        start = int((0.05 + 0.8 * k) * RATE)
+        m = min(int(0.5 * RATE), n - start)
+        crunch = lowpass(noise(rng, m), 1400)
+        scrape = highpass(noise(rng, m), 2500)
+        for i in range(m):
+            t = i / RATE
+            out[start + i] += crunch[i] * math.exp(-t / 0.12) + 0.25 * scrape[i] * math.exp(-t / 0.25)
+    return out
+
+
+def coin(rng):
+    n = int(0.5 * RATE)
+    # A magic coin: two bright bell partials, the second a fifth above and a moment later.
+    out = [0.0] * n
+    for start, f in ((0, 1318.5), (int(0.07 * RATE), 1975.5)):
+        for i in range(n - start):
+            e = math.exp(-i / (0.12 * RATE))
+            out[start + i] += e * (math.sin(2 * math.pi * f * i / RATE) + 0.3 * math.sin(2 * math.pi * 2.76 * f * i / RATE))
+    return out
+
+
+def chase_sting(rng):
+    n = int(1.8 * RATE)
+    out = []
+    # He has seen you: a low brass-like stab with a cluster above it and a swelling noise.
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / 0.02) * math.exp(-t / 0.6)
+        v = 0.0
+        for f, a in ((73.4, 0.5), (77.8, 0.35), (146.8, 0.25), (155.6, 0.2), (311.1, 0.12)):
+            ph = f * t
+            v += a * (2 * (ph % 1.0) - 1)
+        out.append(env * v)
+    hiss = lowpass(noise(rng, n), 3000)
+    return [o + 0.3 * h * min(1.0, i / (0.8 * RATE)) * math.exp(-i / (0.9 * RATE)) for i, (o, h) in enumerate(zip(out, hiss))]
 def menu_music(rng):
     seconds = 20
     n = seconds * RATE
@@ -209,6 +284,14 @@ def main():
     write("garden_wind", garden_wind(rng))
     write("jumpscare", jumpscare(rng))
     write("menu_music", menu_music(rng))
+    # A second seed, so that adding sounds here never changes the ones above.
+    rng = random.Random(20261224)
+    write("door_creak", door_creak(rng))
+    write("padlock_open", padlock_open(rng))
+    write("pickup", pickup(rng))
+    write("dig", dig(rng))
+    write("coin", coin(rng))
+    write("chase_sting", chase_sting(rng))
 
 
 if __name__ == "__main__":

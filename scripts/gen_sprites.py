@@ -59,6 +59,24 @@ def ring(r, thickness):
     return minus(circle(r), circle(r - thickness))
 
 
+def intersect(*shapes):
+    return lambda x, y: max(s(x, y) for s in shapes)
+
+
+def moved(shape, dx, dy):
+    return lambda x, y: shape(x - dx, y - dy)
+
+
+def polyline(points, r):
+    return union(*[segment(ax, ay, bx, by, r) for (ax, ay), (bx, by) in zip(points, points[1:])])
+
+
+def almond(half_width, half_height):
+    # Two circles' overlap: pointed at the sides, round above and below.
+    r = (half_width ** 2 + half_height ** 2) / (2 * half_height)
+    return intersect(circle(r, 0, half_height - r), circle(r, 0, r - half_height))
+
+
 def render(shape, shade=None):
     px = [0] * (SIZE * SIZE * 4)
     aa = 2.0 / SIZE  # one pixel in shape units
@@ -79,6 +97,8 @@ SPRITES = {
     "circle": (circle(0.98), None),
     "ring": (ring(0.96, 0.1), None),
     "rounded": (box(0.98, 0.98, round_=0.25), None),
+    "slot_selected": (union(minus(box(0.98, 0.98, round_=0.25), box(0.84, 0.84, round_=0.18)),
+                            box(0.84, 0.84, round_=0.18)), lambda x, y: 1.0 if max(abs(x), abs(y)) > 0.84 else 0.45),
     "knob": (circle(0.9), lambda x, y: 0.75 + 0.25 * max(0.0, 1 - math.hypot(x + 0.3, y - 0.3))),
     "stick_base": (union(ring(0.96, 0.08), circle(0.25)), None),
     # Control icons.
@@ -100,7 +120,24 @@ SPRITES = {
     "knife": (union(segment(-0.7, -0.7, -0.25, -0.25, 0.1),
                     lambda x, y: max(segment(-0.2, -0.2, 0.7, 0.7, 0.16)(x, y), (x - y) * 0.7071 - 0.02)), None),
     "coin": (union(ring(0.85, 0.12), box(0.1, 0.4)), None),
+    "apple": (union(circle(0.62, 0.0, -0.12), segment(0.0, 0.45, 0.12, 0.78, 0.07)), None),
+    "banana": (minus(circle(0.8, 0.15, 0.15), circle(0.72, 0.35, 0.35)), None),
+    "cherry": (union(circle(0.3, -0.35, -0.45), circle(0.3, 0.38, -0.4), segment(-0.3, -0.2, 0.1, 0.7, 0.05),
+                     segment(0.33, -0.15, 0.1, 0.7, 0.05)), None),
+    "kettlebell": (union(circle(0.58, 0.0, -0.28), ring(0.42, 0.13)), None),
     "magic_ball": (circle(0.8), lambda x, y: 0.55 + 0.45 * max(0.0, 1 - math.hypot(x + 0.3, y - 0.35) / 0.9)),
+    # Spell icons: the wand that opens the spell panel, the blast, the killing bolt, the friend's eye
+    # and the padlock that covers a spell not learned yet.
+    "wand": (union(segment(-0.65, -0.65, 0.3, 0.3, 0.08),
+                   *[segment(0.5 - dx, 0.5 - dy, 0.5 + dx, 0.5 + dy, 0.06)
+                     for dx, dy in ((0.28, 0), (0, 0.28), (0.18, 0.18), (0.18, -0.18))]), None),
+    "spell_blast": (union(circle(0.24),
+                          *[segment(0.36 * math.cos(a), 0.36 * math.sin(a), 0.85 * math.cos(a), 0.85 * math.sin(a), 0.08)
+                            for a in [k * math.pi / 4 for k in range(8)]]), None),
+    "spell_kill": (polyline([(0.3, 0.85), (-0.28, 0.02), (0.22, 0.02), (-0.3, -0.85)], 0.1), None),
+    "magic_eye": (union(minus(almond(0.85, 0.45), almond(0.72, 0.33)), circle(0.22)), None),
+    "lock": (union(minus(box(0.45, 0.34, 0, -0.28, 0.08), circle(0.09, 0, -0.24)),
+                   intersect(moved(ring(0.3, 0.11), 0, 0.08), lambda x, y: 0.06 - y)), None),
 }
 
 

@@ -8,7 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/reflect/Registry.h"
-#include "platform/render/ParticleEffect.h"
+#include "platform/visual/ParticleEffect.h"
 
 #include <cstdint>
 #include <vector>

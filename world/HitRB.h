@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/reflect/Registry.h"
-#include "platform/render/Camera.h"
+#include "platform/visual/Camera.h"
 
 class HitRB : public engine::Component {
 public:

@@ -1,6 +1,6 @@
 #include "world/MagicPage.h"
 
-#include "menus/PrefsKeys.h"
+#include "game/PrefsKeys.h"
 
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"

@@ -1,6 +1,6 @@
 #include "world/PortalTeleport.h"
 
-#include "menus/Language.h"
+#include "game/Language.h"
 #include "world/PlayerBody.h"
 
 #include "platform/core/World.h"

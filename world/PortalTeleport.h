@@ -6,7 +6,7 @@
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Component.h"
 #include "platform/reflect/Registry.h"
-#include "platform/render/ParticleEffect.h"
+#include "platform/visual/ParticleEffect.h"
 #include "platform/ui/Label.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "world/Removal.h"
 
-#include "friend/DifficultyMode.h"
-#include "menus/PrefsKeys.h"
+#include "game/DifficultyMode.h"
+#include "game/PrefsKeys.h"
 
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsSystem.h"

@@ -5,8 +5,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/reflect/Registry.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleEffect.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/ParticleEffect.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "world/potionScript.h"
 
-#include "friend/DifficultyMode.h"
+#include "game/DifficultyMode.h"
 #include "friend/EnemyAIController.h"
 
 #include "platform/core/World.h"

@@ -22,6 +22,8 @@ Key keyOf(SDL_Scancode s) {
         case SDL_SCANCODE_SPACE: return Key::Space;
         case SDL_SCANCODE_RETURN: return Key::Return;
         case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        // A phone's Back button does what Escape does on a desktop.
+        case SDL_SCANCODE_AC_BACK: return Key::Escape;
         case SDL_SCANCODE_TAB: return Key::Tab;
         case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
         case SDL_SCANCODE_LSHIFT: return Key::LeftShift;

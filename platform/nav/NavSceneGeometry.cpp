@@ -6,7 +6,7 @@
 #include "platform/nav/OffMeshLink.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Primitives.h"
+#include "platform/visual/Primitives.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -88,6 +88,16 @@ struct PhysicsWorld::Impl {
     uint64_t syncedAt = ~0ull;                          // Transform::changeCount() of the last sync
     bool structureDirty = true;
 
+    // The trigger reports' working lists, kept between steps so that a step allocates nothing
+    // once they have grown.
+    struct TriggerEvent {
+        int kind;  // 0 leave, 1 enter, 2 stay
+        Ref<Collider> trigger, other;
+    };
+    std::vector<TriggerEvent> triggerEvents;
+    std::vector<ColliderRecord*> overlapping;
+    std::vector<Ref<Collider>> insideNow;
+
     Impl() { dynamics.setGravity(btVector3(0, -9.81f, 0)); }
     ~Impl();
 

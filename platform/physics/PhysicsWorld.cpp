@@ -4,8 +4,8 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Layers.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/Primitives.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/Primitives.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +33,12 @@ float maxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 template <class F>
 void sendTo(SceneObject* o, F&& f) {
     if (!o) return;
-    std::vector<Ref<Component>> targets;
-    for (auto& c : o->components()) targets.emplace_back(c.get());
-    for (auto& ref : targets)
-        if (Component* c = ref.get(); c && c->isActiveAndEnabled() && !o->isRemovalPending()) f(*c);
+    // By index, up to the components there were: removal waits for the frame's end, so a report
+    // that adds components or removes them never disturbs the walk (and it allocates nothing).
+    const auto& components = o->components();
+    const size_t count = components.size();
+    for (size_t i = 0; i < count && i < components.size(); ++i)
+        if (Component* c = components[i].get(); c && c->isActiveAndEnabled() && !o->isRemovalPending()) f(*c);
 }
 
 }  // namespace
@@ -425,22 +427,23 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 void PhysicsWorld::Impl::reportTriggers() {
-    struct Event {
-        int kind;  // 0 leave, 1 enter, 2 stay
-        Ref<Collider> trigger, other;
-    };
-    std::vector<Event> events;
+    std::vector<TriggerEvent>& events = triggerEvents;
+    events.clear();
     for (auto& r : records) {
         if (!r->isTrigger() || !r->object) continue;
         OverlapCollector cb;
+        cb.found.swap(overlapping);
+        cb.found.clear();
         cb.filter.exclude = r->object.get();
         cb.filter.layerMask = physics::collisionMask(r->key.layer);
         dynamics.contactTest(r->object.get(), cb);
-        std::vector<Ref<Collider>> now;
+        std::vector<Ref<Collider>>& now = insideNow;
+        now.clear();
         for (ColliderRecord* o : cb.found) {
             if (&o->collider->object() == &r->collider->object()) continue;
             now.emplace_back(o->collider);
         }
+        overlapping.swap(cb.found);
         std::sort(now.begin(), now.end(),
                   [](const Ref<Collider>& a, const Ref<Collider>& b) { return a->serial() < b->serial(); });
         for (auto& was : r->inside)
@@ -450,7 +453,8 @@ void PhysicsWorld::Impl::reportTriggers() {
                 events.push_back({1, r->collider, is});
             events.push_back({2, r->collider, is});
         }
-        r->inside = std::move(now);
+        // The old list's storage serves the next trigger.
+        r->inside.swap(now);
     }
     for (auto& e : events) {
         Collider* t = e.trigger.get();
@@ -464,6 +468,7 @@ void PhysicsWorld::Impl::reportTriggers() {
         sendTo(&t->object(), [&](Component& c) { if (Collider* x = e.other.get()) call(c, *x); });
         sendTo(&o->object(), [&](Component& c) { if (Collider* x = e.trigger.get()) call(c, *x); });
     }
+    events.clear();
 }
 
 void PhysicsWorld::Impl::reportCollisions() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cxxabi.h>
 #include <map>
 
@@ -9,6 +11,10 @@ namespace engine {
 
 namespace {
 std::vector<std::function<void(Registry&)>>& enlisted() {
+    static std::vector<std::function<void(Registry&)>> list;
+    return list;
+}
+std::vector<std::function<void(Registry&)>>& extensions() {
     static std::vector<std::function<void(Registry&)>> list;
     return list;
 }
@@ -21,12 +27,24 @@ Registry& Registry::instance() {
 }
 
 void Registry::enlist(std::function<void(Registry&)> builder) { enlisted().push_back(std::move(builder)); }
+void Registry::enlistExtension(std::function<void(Registry&)> builder) {
+    extensions().push_back(std::move(builder));
+}
+
+TypeInfo& Registry::entry(std::type_index type) {
+    for (auto& t : types_)
+        if (t.type == type) return t;
+    std::fprintf(stderr, "registry: an extension of %s, which is not registered\n", type.name());
+    std::abort();
+}
 
 void Registry::build() const {
     if (built_) return;
     built_ = true;
     auto& self = const_cast<Registry&>(*this);
     for (auto& b : enlisted()) b(self);
+    // Static initialisation runs in no fixed order across files, so additions wait for every type.
+    for (auto& e : extensions()) e(self);
 }
 
 void Registry::add(TypeInfo info) {

@@ -98,7 +98,11 @@ public:
     // Internal: the registration macro's entry point. Types are built on first use of the registry,
     // so the order of static initialisation does not matter.
     static void enlist(std::function<void(Registry&)> builder);
+    // Additions to a type registered elsewhere; they run after every type is added.
+    static void enlistExtension(std::function<void(Registry&)> builder);
     void add(TypeInfo info);
+    // The registered entry of a type, for extensions; aborts when the type was never registered.
+    TypeInfo& entry(std::type_index type);
 
 private:
     void build() const;
@@ -247,6 +251,18 @@ void registerType(Registry& r, const char* name) {
     r.add(std::move(info));
 }
 
+// More fields and operations for a type that another file registers: a class whose parts live in
+// files of their own keeps one name for scenes.
+template <class T>
+struct AutoExtend {
+    explicit AutoExtend(void (*extend)(TypeBuilder<T>&)) {
+        Registry::enlistExtension([extend](Registry& r) {
+            TypeBuilder<T> b(r.entry(typeid(T)));
+            extend(b);
+        });
+    }
+};
+
 template <class T>
 struct AutoRegister {
     explicit AutoRegister(const char* name) {
@@ -259,3 +275,6 @@ struct AutoRegister {
 #define REGISTER_COMPONENT_NAMED(T, NAME) \
     static const ::engine::AutoRegister<T> autoRegister_##T##_{NAME};
 #define REGISTER_COMPONENT(T) REGISTER_COMPONENT_NAMED(T, #T)
+// Adds what FN (a function taking TypeBuilder<T>&) declares to the registered type T.
+#define EXTEND_COMPONENT(T, FN) \
+    static const ::engine::AutoExtend<T> autoExtend_##T##_{FN};

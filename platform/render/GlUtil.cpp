@@ -1,6 +1,7 @@
 #include "platform/render/GlUtil.h"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <stb_image.h>
 
 #include <stdexcept>
 #include <utility>
@@ -101,5 +102,26 @@ void MeshBuffer::draw(GLenum mode) const {
 void setUniform(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
 void setUniform(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 void setUniform(GLint loc, Vec4 v) { glUniform4f(loc, v.x, v.y, v.z, v.w); }
+
+GLuint loadTexture(const std::string& file, bool repeat, std::string* why) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        if (why) *why = stbi_failure_reason();
+        return 0;
+    }
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    stbi_image_free(data);
+    return tex;
+}
 
 }  // namespace engine::gl

@@ -44,6 +44,10 @@ private:
     GLsizei count_ = 0;
 };
 
+// A PNG (or any picture stb_image reads) as an RGBA texture with mipmaps; `repeat` tiles it,
+// otherwise its edges are clamped. 0 with *why set when the file cannot be read.
+GLuint loadTexture(const std::string& file, bool repeat, std::string* why);
+
 void setUniform(GLint loc, const Mat4& m);
 void setUniform(GLint loc, Vec3 v);
 void setUniform(GLint loc, Vec4 v);

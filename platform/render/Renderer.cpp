@@ -1,6 +1,6 @@
 #include "platform/render/Renderer.h"
 
-#include "platform/render/DebugDraw.h"
+#include "platform/visual/DebugDraw.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiBatch.h"
 #include "platform/render/UiPainter.h"

@@ -1,17 +1,20 @@
 #include "platform/render/SceneRenderer.h"
 
-#include "platform/render/Camera.h"
-#include "platform/render/DebugDraw.h"
-#include "platform/render/DebugVolumes.h"
-#include "platform/render/Light.h"
-#include "platform/render/LineRenderer.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleEffect.h"
-#include "platform/render/SceneLighting.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/DebugDraw.h"
+#include "platform/visual/DebugVolumes.h"
+#include "platform/visual/Light.h"
+#include "platform/visual/LineRenderer.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/ParticleEffect.h"
+#include "platform/visual/SceneLighting.h"
 #include "platform/render/SceneShaders.h"
+
+#include "platform/scene/Content.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 namespace {
@@ -48,7 +51,27 @@ SceneRenderer::SceneRenderer()
     }
 }
 
-SceneRenderer::~SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() {
+    for (auto& [path, tex] : textures_)
+        if (tex) glDeleteTextures(1, &tex);
+}
+
+GLuint SceneRenderer::textureFor(const std::string& contentPath) {
+    auto it = textures_.find(contentPath);
+    if (it != textures_.end()) return it->second;
+    GLuint tex = 0;
+    try {
+        std::string file = contentFile(contentPath), why;
+        tex = gl::loadTexture(file, true, &why);
+        if (!tex)
+            std::fprintf(stderr, "render: cannot read texture %s (%s); drawn as plain colour\n", file.c_str(),
+                         why.c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "render: texture %s\n", e.what());
+    }
+    textures_[contentPath] = tex;
+    return tex;
+}
 
 void SceneRenderer::render(World& world, int width, int height, float realSeconds, const RenderQuality& q,
                            bool debug, RenderStats& stats) {
@@ -177,7 +200,10 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     }
     const GLint uModel = prog.uniform("uModel"), uNormal = prog.uniform("uNormalMatrix"),
                 uColor = prog.uniform("uColor"), uEmissive = prog.uniform("uEmissive"),
-                uTwoSided = prog.uniform("uTwoSided");
+                uTwoSided = prog.uniform("uTwoSided"), uTextured = prog.uniform("uTextured"),
+                uTexScale = prog.uniform("uTexScale");
+    glUniform1i(prog.uniform("uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -218,6 +244,12 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         gl::setUniform(uNormal, Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
         gl::setUniform(uColor, rgb(r.color));
         glUniform1i(uEmissive, r.emissive ? 1 : 0);
+        GLuint tex = r.texture.empty() ? 0 : textureFor(r.texture);
+        glUniform1i(uTextured, tex ? 1 : 0);
+        if (tex) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glUniform1f(uTexScale, std::max(r.textureScale, 0.001f));
+        }
         glUniform1i(uTwoSided, twoSided || r.shape == MeshRenderer::Shape::Plane ? 1 : 0);
         if (twoSided || r.shape == MeshRenderer::Shape::Plane)
             glDisable(GL_CULL_FACE);
@@ -229,6 +261,7 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     for (auto& i : opaque) drawItem(*i.renderer);
 
     // Lines with nothing else showing them: camera-facing ribbons, lit like a surface facing the eye.
+    glUniform1i(uTextured, 0);
     gl::setUniform(uModel, Mat4(1));
     gl::setUniform(uNormal, Mat4(1));
     glUniform1i(uTwoSided, 1);

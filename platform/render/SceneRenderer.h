@@ -2,12 +2,13 @@
 // The 3D half of the renderer (internal): cameras, meshes, lights, fog, lines, particles, debug lines.
 #include "platform/core/World.h"
 #include "platform/render/GlUtil.h"
-#include "platform/render/Primitives.h"
+#include "platform/visual/Primitives.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/Renderer.h"
 
 #include <map>
 #include <random>
+#include <string>
 #include <unordered_map>
 
 namespace engine {
@@ -51,6 +52,8 @@ private:
     std::vector<GpuLight> pickLights(World& world, Vec3 eye, int maxLights) const;
     void simulateParticles(World& world, float dt, const RenderQuality& q, RenderStats& stats);
     gl::MeshBuffer& meshFor(ProceduralMesh& mesh);
+    // A mesh texture by content path, loaded once (0 when it cannot be read: plain colour).
+    GLuint textureFor(const std::string& contentPath);
     void drawImmediate(const std::vector<float>& vertices, const std::vector<uint32_t>& indices,
                        const std::vector<int>& components, GLenum mode);
 
@@ -58,6 +61,7 @@ private:
     std::map<int, gl::MeshBuffer> primitives_;
     std::unordered_map<const void*, CachedMesh> meshes_;
     std::unordered_map<const void*, Effect> effects_;
+    std::unordered_map<std::string, GLuint> textures_;
     gl::MeshBuffer scratch_;
     std::minstd_rand rng_{12345};  // never the world's random source: drawing must not change the game
 };

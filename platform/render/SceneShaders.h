@@ -71,9 +71,20 @@ uniform int uTwoSided;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end; end <= start means no fog
+uniform sampler2D uTex;
+uniform int uTextured;
+uniform float uTexScale;  // metres per repeat
 out vec4 fragColor;
+// The texture seen along the three world axes, blended by how much the surface faces each.
+vec3 triplanar(vec3 p, vec3 n) {
+    vec3 w = pow(abs(n), vec3(4.0));
+    w /= max(w.x + w.y + w.z, 0.0001);
+    vec3 q = p / uTexScale;
+    return texture(uTex, q.zy).rgb * w.x + texture(uTex, q.xz).rgb * w.y + texture(uTex, q.xy).rgb * w.z;
+}
 void main() {
     vec3 c = uColor.rgb;
+    if (uTextured != 0) c *= triplanar(vWorld, normalize(vNormal));
     if (uEmissive == 0) {
         vec3 n = normalize(vNormal);
         if (uTwoSided != 0 && !gl_FrontFacing) n = -n;

@@ -3,8 +3,6 @@
 #include "platform/reflect/Registry.h"
 #include "platform/scene/Content.h"
 
-#include <stb_image.h>
-
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -82,21 +80,9 @@ GLuint UiBatch::texture(const std::string& contentPath) {
         textures_[contentPath] = 0;
         return 0;
     }
-    int w = 0, h = 0, n = 0;
-    if (unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4)) {
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        stbi_image_free(data);
-    } else {
-        std::fprintf(stderr, "ui: cannot read sprite %s (%s); drawn as plain colour\n", file.c_str(),
-                     stbi_failure_reason());
-    }
+    std::string why;
+    tex = gl::loadTexture(file, false, &why);
+    if (!tex) std::fprintf(stderr, "ui: cannot read sprite %s (%s); drawn as plain colour\n", file.c_str(), why.c_str());
     textures_[contentPath] = tex;
     return tex;
 }

@@ -123,15 +123,39 @@ public:
     }
 };
 
-// A template's paths start below its root: "" is the root itself, "Handle" its child.
+// A template's paths start below its root: "" is the root itself, "Handle" its child. A path
+// that starts with "/" names an object of the scene the copy is placed in ("/Canvas/Look"), so a
+// prop can reach the level's shared objects without an override on every copy.
 class TemplateRefs : public BuildRefs {
 public:
     SceneObject* root = nullptr;
+    const RefResolver* scene = nullptr;
     SceneObject* object(const std::string& path) const override {
         if (path.empty()) return root;
-        if (path.front() == '/' || path.back() == '/') return nullptr;
+        if (path.front() == '/') return scene && path.size() > 1 ? scene->object(path.substr(1)) : nullptr;
+        if (path.back() == '/') return nullptr;
         return walkBelow(root, path);
     }
+};
+
+// The scene of a copy made at run time is the running world.
+class WorldRoots : public BuildRefs {
+public:
+    explicit WorldRoots(const World& w) : world_(w) {}
+    SceneObject* object(const std::string& path) const override { return world_.findPath(path); }
+
+private:
+    const World& world_;
+};
+
+// A template checked on its own has no scene: its "/" references all name one stand-in object.
+class StandInRoots : public BuildRefs {
+public:
+    explicit StandInRoots(SceneObject* o) : standIn_(o) {}
+    SceneObject* object(const std::string&) const override { return standIn_; }
+
+private:
+    SceneObject* standIn_;
 };
 
 // A copy of a scene object: the written-out state names objects by their world paths, resolved
@@ -255,6 +279,7 @@ public:
             throw DataError(tctx + "a template file describes one object, not another template");
         auto refs = std::make_unique<TemplateRefs>();
         TemplateRefs* raw = refs.get();
+        raw->scene = scene_;
         resolvers_.push_back(std::move(refs));
         stack_.push_back(contentPath);
         SceneObject* root = build(*doc, parent, tctx, "", *raw);
@@ -264,6 +289,8 @@ public:
     }
 
     void keep(std::shared_ptr<const Json> doc) { keep_.push_back(std::move(doc)); }
+    // Where the templates' "/" references look (the scene file's roots, or the running world).
+    void setScene(const RefResolver* scene) { scene_ = scene; }
     void own(std::unique_ptr<RefResolver> r) { resolvers_.push_back(std::move(r)); }
 
 private:
@@ -438,6 +465,7 @@ private:
     }
 
     World& world_;
+    const RefResolver* scene_ = nullptr;
     std::vector<Pending> pending_;
     std::vector<std::string> stack_;  // template files being built, to refuse one that contains itself
     std::vector<std::shared_ptr<const Json>> keep_;
@@ -464,15 +492,17 @@ public:
     explicit FileTemplate(std::string contentPath) : path_(std::move(contentPath)) {}
 
     SceneObject* build(World& world, SceneObject* parent) const override {
-        size_t children = parent ? parent->childCount() : 0, roots = world.roots().size();
+        size_t children = parent ? parent->childCount() : 0, rootsBefore = world.roots().size();
         try {
             Builder b(world);
+            WorldRoots roots(world);
+            b.setScene(&roots);
             SceneObject* root = b.buildTemplate(path_, parent, "");
             b.resolve();
             return root;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", oneLine(e.what()).c_str());
-            discardPartial(world, parent, children, roots);
+            discardPartial(world, parent, children, rootsBefore);
             return nullptr;
         }
     }
@@ -491,6 +521,8 @@ public:
         try {
             Builder b(scratch);
             b.quiet = true;
+            StandInRoots standIn(scratch.createObject("scene"));
+            b.setScene(&standIn);
             b.buildTemplate(path_, nullptr, "");
             b.resolve();
         } catch (const std::exception& e) {
@@ -567,7 +599,7 @@ public:
             std::fprintf(stderr, "copy of object '%s': the object has been removed\n", path_.c_str());
             return nullptr;
         }
-        size_t children = parent ? parent->childCount() : 0, roots = world.roots().size();
+        size_t children = parent ? parent->childCount() : 0, rootsBefore = world.roots().size();
         try {
             // Everything is written out and every path resolved before the first copy exists,
             // so no path can land on the copy by accident.
@@ -583,7 +615,7 @@ public:
             return copy;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", oneLine(e.what()).c_str());
-            discardPartial(world, parent, children, roots);
+            discardPartial(world, parent, children, rootsBefore);
             return nullptr;
         }
     }
@@ -683,6 +715,7 @@ bool loadScene(World& world, const std::string& filePath, std::string* error) {
             auto refs = std::make_unique<SceneRefs>();
             SceneRefs& sceneRefs = *refs;
             b.own(std::move(refs));
+            b.setScene(&sceneRefs);
             for (const Json& o : (*doc)["objects"]) sceneRefs.roots.push_back(b.build(o, nullptr, "", "", sceneRefs));
             b.resolve();
         } catch (...) {

@@ -17,7 +17,7 @@
 #include "platform/anim/ClipPlayer.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CharacterMover.h"
-#include "platform/render/ParticleEffect.h"
+#include "platform/visual/ParticleEffect.h"
 
 #include <gtest/gtest.h>
 

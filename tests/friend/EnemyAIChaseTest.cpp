@@ -1,6 +1,6 @@
 #include "tests/friend/EnemyAIFixture.h"
 
-#include "friend/DifficultyMode.h"
+#include "game/DifficultyMode.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #include "tests/interaction/InteractionFixture.h"
 
 #include "friend/DeadTrigget.h"
-#include "friend/DifficultyMode.h"
+#include "game/DifficultyMode.h"
 #include "interaction/Raycast.h"
 
 using namespace engine;

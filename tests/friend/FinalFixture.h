@@ -20,7 +20,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
-#include "platform/render/Camera.h"
+#include "platform/visual/Camera.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavAgent.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 #include "tests/interaction/InteractionFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "menus/PauseSettings.h"
-#include "menus/PrefsKeys.h"
+#include "game/PrefsKeys.h"
 #include "menus/UIElementsFade.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"

@@ -1,4 +1,4 @@
-#include "menus/Language.h"
+#include "game/Language.h"
 #include "menus/LocalizationManager.h"
 #include "menus/TextLanguage.h"
 #include "platform/prefs/PrefsSystem.h"

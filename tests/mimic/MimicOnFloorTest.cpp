@@ -154,7 +154,7 @@ TEST(MimicOnFloor, TheContentTemplatesMakeACreatureOfTubes) {
     EXPECT_EQ(o->tag(), "Mimic");
     Mimic* m = o->get<Mimic>();
     ASSERT_NE(m, nullptr);
-    ASSERT_NE(o->get<Movement>(), nullptr);
+    EXPECT_EQ(o->get<Movement>(), nullptr) << "the summoned mimic walks by its agent alone";
     w.runGameSeconds(2);
     EXPECT_EQ(m->maxLegs, 20);
     EXPECT_GE(m->legCount, 8);

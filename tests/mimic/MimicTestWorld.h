@@ -5,8 +5,8 @@
 #include "mimic/Leg.h"
 #include "mimic/Mimic.h"
 #include "platform/core/World.h"
-#include "platform/render/LineRenderer.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/LineRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 
 #include <memory>
 #include <vector>

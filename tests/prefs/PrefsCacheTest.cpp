@@ -1,7 +1,7 @@
 // The cache that every store shares: defaults, kinds, and which writes count as changes.
 
 #include "platform/prefs/Prefs.h"
-#include "menus/PrefsKeys.h"
+#include "game/PrefsKeys.h"
 
 #include <gtest/gtest.h>
 

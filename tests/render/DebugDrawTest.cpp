@@ -1,8 +1,8 @@
 #include "RenderFixture.h"
 
 #include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
-#include "platform/render/DebugDraw.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/DebugDraw.h"
 
 namespace engine::test {
 namespace {

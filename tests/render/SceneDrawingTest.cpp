@@ -1,11 +1,11 @@
 #include "RenderFixture.h"
 
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/LineRenderer.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleEffect.h"
-#include "platform/render/SceneLighting.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/Light.h"
+#include "platform/visual/LineRenderer.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/ParticleEffect.h"
+#include "platform/visual/SceneLighting.h"
 
 namespace engine::test {
 namespace {
@@ -210,6 +210,30 @@ TEST_F(RenderTest, AProceduralMeshIsDrawnAndRedrawnWhenItChanges) {
     for (auto& v : mesh->vertices) v.x += 3;
     mesh->markChanged();
     EXPECT_TRUE(isBackground(at(draw(w), kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(RenderTest, ATexturedBoxShowsItsPatternAndAMissingTextureLeavesThePlainColour) {
+    // The planks' dark seams run across the face; a plain box is one shade from edge to edge.
+    auto rowShades = [&](const std::string& texture) {
+        World w;
+        addCamera(w, {0, 0, -3});
+        SceneObject* box = addBox(w, {0, 0, 0}, {1, 1, 1, 1});
+        box->transform().setLocalScale({2, 2, 2});
+        auto* mr = box->get<MeshRenderer>();
+        mr->emissive = true;
+        mr->texture = texture;
+        auto px = draw(w);
+        int lo = 255, hi = 0;
+        for (int y = kHeight / 2 - 40; y < kHeight / 2 + 40; ++y) {
+            int r = at(px, kWidth / 2, y).r;
+            lo = std::min(lo, r);
+            hi = std::max(hi, r);
+        }
+        return hi - lo;
+    };
+    EXPECT_GT(rowShades("textures/planks.png"), 60);
+    EXPECT_LT(rowShades(""), 3);
+    EXPECT_LT(rowShades("textures/no-such-texture.png"), 3);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "RenderFixture.h"
 
-#include "platform/render/Camera.h"
+#include "platform/visual/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Joystick.h"

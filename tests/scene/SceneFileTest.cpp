@@ -2,7 +2,7 @@
 // Ideas for later: a scene list whose file is missing; layer names once content/layers.json exists.
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/render/Light.h"
+#include "platform/visual/Light.h"
 #include "platform/scene/Content.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"

@@ -6,7 +6,7 @@
 #include "tests/friend/FinalFixture.h"
 #include "tests/interaction/InteractionFixture.h"
 
-#include "platform/render/ParticleEffect.h"
+#include "platform/visual/ParticleEffect.h"
 
 #include <gtest/gtest.h>
 

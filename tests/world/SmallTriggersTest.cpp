@@ -10,8 +10,8 @@
 #include "world/UiSwitches.h"
 
 #include "platform/physics/PhysicsBody.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleEffect.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/ParticleEffect.h"
 #include "platform/ui/Image.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include "world/Teleport2.h"
 
 #include "platform/anim/ClipPlayer.h"
-#include "platform/render/ParticleEffect.h"
+#include "platform/visual/ParticleEffect.h"
 #include "platform/ui/Label.h"
 
 #include <set>

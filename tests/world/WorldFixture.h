@@ -21,7 +21,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/PrefsSystem.h"
-#include "platform/render/Camera.h"
+#include "platform/visual/Camera.h"
 #include "platform/ui/Joystick.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Writes the level's surface textures into content/textures/ as 128 x 128 PNGs that tile.
+
+The renderer multiplies a texture with the surface's colour, so these are mostly light greys that
+carry the pattern (boards, stripes, bark, drifted snow) and leave the hue to the scene. Value
+noise with a fixed seed: the files are the same on every run. Standard library only.
+"""
+import math
+import os
+import random
+import struct
+import zlib
+
+SIZE = 128
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "textures")
+
+
+def png(path, rows):
+    raw = b"".join(b"\x00" + bytes(r) for r in rows)
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+class Noise:
+    """Tileable value noise: a lattice of `cells` random values per side, smoothly interpolated."""
+
+    def __init__(self, rng, cells):
+        self.cells = cells
+        self.v = [[rng.random() for _ in range(cells)] for _ in range(cells)]
+
+    def __call__(self, x, y):  # x, y in [0, 1)
+        gx, gy = x * self.cells, y * self.cells
+        ix, iy = int(gx), int(gy)
+        fx, fy = gx - ix, gy - iy
+        sx, sy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+        c = self.cells
+        a, b = self.v[iy % c][ix % c], self.v[iy % c][(ix + 1) % c]
+        d, e = self.v[(iy + 1) % c][ix % c], self.v[(iy + 1) % c][(ix + 1) % c]
+        return (a + (b - a) * sx) * (1 - sy) + (d + (e - d) * sx) * sy
+
+
+def fbm(octaves, x, y):
+    total, amp, norm = 0.0, 1.0, 0.0
+    for n in octaves:
+        total += amp * n(x, y)
+        norm += amp
+        amp *= 0.5
+    return total / norm
+
+
+def image(shade):
+    rows = []
+    for j in range(SIZE):
+        row = bytearray()
+        for i in range(SIZE):
+            r, g, b = shade(i / SIZE, j / SIZE)
+            row += bytes(max(0, min(255, int(v * 255))) for v in (r, g, b))
+        rows.append(row)
+    return rows
+
+
+def snow(rng):
+    octaves = [Noise(rng, c) for c in (4, 8, 16, 32)]
+    sparkle = {(rng.randrange(SIZE), rng.randrange(SIZE)) for _ in range(60)}
+
+    def shade(x, y):
+        v = 0.86 + 0.14 * fbm(octaves, x, y)
+        if (int(x * SIZE), int(y * SIZE)) in sparkle:
+            v = 1.0
+        return v, v, min(1.0, v * 1.02)
+    return image(shade)
+
+
+def planks(rng):
+    # Four boards across the tile, each its own shade, with wavy grain and dark seams.
+    grain = [Noise(rng, c) for c in (2, 16, 32)]
+    boards = [0.72 + 0.2 * rng.random() for _ in range(4)]
+
+    def shade(x, y):
+        k = int(y * 4)
+        edge = min(y * 4 - k, 1 - (y * 4 - k))
+        g = fbm(grain, x, y * 0.25 + k * 0.21)
+        stripes = 0.5 + 0.5 * math.sin((y * 4 * 18 + g * 9) * math.pi)
+        v = boards[k] * (0.85 + 0.15 * stripes)
+        if edge < 0.03:
+            v *= 0.45
+        return v, v * 0.93, v * 0.86
+    return image(shade)
+
+
+def wallpaper(rng):
+    # Old wallpaper: soft vertical stripes, a row of small diamonds, stains.
+    stains = [Noise(rng, c) for c in (3, 6)]
+
+    def shade(x, y):
+        v = 0.78 + 0.08 * math.cos(x * 8 * 2 * math.pi)
+        dx, dy = (x * 4) % 1 - 0.5, (y * 4) % 1 - 0.5
+        if abs(dx) + abs(dy) < 0.12:
+            v -= 0.14
+        v *= 0.82 + 0.18 * fbm(stains, x, y)
+        return v, v * 0.97, v * 0.9
+    return image(shade)
+
+
+def bark(rng):
+    # Deep vertical furrows broken by noise.
+    n = [Noise(rng, c) for c in (4, 8, 32)]
+
+    def shade(x, y):
+        wobble = fbm(n, x, y)
+        ridge = abs(math.sin((x * 6 + wobble * 0.8) * math.pi))
+        v = 0.45 + 0.5 * ridge ** 0.6 * (0.7 + 0.3 * fbm(n, x * 2 % 1, y))
+        return v, v * 0.92, v * 0.85
+    return image(shade)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    rng = random.Random(20261224)
+    for name, make in (("snow", snow), ("planks", planks), ("wallpaper", wallpaper), ("bark", bark)):
+        path = os.path.join(OUT, name + ".png")
+        png(path, make(rng))
+        print("wrote", os.path.relpath(path))
+
+
+if __name__ == "__main__":
+    main()

@@ -6,7 +6,7 @@
 #include "app/Options.h"
 #include "app/Scenario.h"
 #include "app/Session.h"
-#include "menus/PrefsKeys.h"
+#include "game/PrefsKeys.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Component.h"

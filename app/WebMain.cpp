@@ -51,13 +51,14 @@ EM_JS(void, web_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
-// The store's file changes only on a commit; its time and size tell a frame that wrote it.
+// The store's file changes only on a commit, once a frame at most; its time (to the millisecond
+// in the page's file system) and size tell a frame that wrote it. The journal lives only inside
+// a commit, so the main file is all that has to reach storage.
 struct StoreWatch {
     long long stamp = -1;
     bool changed() {
         struct stat st {};
         long long now = stat(kStore, &st) == 0 ? (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec + st.st_size : 0;
-        // Journal files come and go within a commit; the main file is what must reach storage.
         bool moved = stamp >= 0 && now != stamp;
         stamp = now;
         return moved;

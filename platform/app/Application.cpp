@@ -1,4 +1,5 @@
 #include "platform/app/Application.h"
+#include "platform/app/WebPages.h"
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/PlayerAction.h"
@@ -106,6 +107,9 @@ bool Application::openPage(const std::string& name) {
     lastOpened_ = now;
     opened_.push_back(url);
     if (headless) return true;
+#ifdef __EMSCRIPTEN__
+    return openInBrowser(url);
+#else
     // No shell: the address reaches the launcher as one argument and is never parsed as a command.
     std::string prog = "xdg-open";
     char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -116,6 +120,7 @@ bool Application::openPage(const std::string& name) {
     }
     children_.push_back(int(pid));
     return true;
+#endif
 }
 
 void Application::frame(float) {

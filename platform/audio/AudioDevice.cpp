@@ -36,6 +36,9 @@ struct DeviceVoice {
 constexpr double kResyncSeconds = 0.15;
 
 bool soundHardwareLikely() {
+#ifdef __EMSCRIPTEN__
+    return true;  // a page always has the browser's audio; it starts on the first tap
+#endif
     namespace fs = std::filesystem;
     std::error_code ec;
     if (const char* p = std::getenv("PULSE_SERVER"); p && *p) return true;

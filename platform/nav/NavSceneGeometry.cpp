@@ -3,6 +3,7 @@
 // where the floors and walls collide.
 #include "platform/nav/NavSettings.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/nav/OffMeshLink.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/visual/Primitives.h"
@@ -82,5 +83,23 @@ NavGeometry NavSystem::sceneGeometry() const {
     }
     return g;
 }
+
+NavBakeSettings NavSystem::sceneSettings() const {
+    if (auto* s = world_.findComponent<NavSettings>()) return static_cast<const NavBakeSettings&>(*s);
+    return {};
+}
+
+std::vector<NavLink> NavSystem::sceneLinks() const {
+    std::vector<NavLink> links;
+    for (OffMeshLink* l : world_.findComponents<OffMeshLink>())
+        if (l->enabled()) links.push_back(l->link());
+    return links;
+}
+
+NavBakeReport NavSystem::bake() { return bake(sceneGeometry()); }
+
+NavBakeReport NavSystem::bake(const NavGeometry& geometry) { return bake(geometry, sceneSettings(), sceneLinks()); }
+
+NavBakeReport bakeNavigation(World& world) { return world.system<NavSystem>().bake(); }
 
 }  // namespace engine

@@ -96,8 +96,10 @@ bool headerAtDefault(const std::string& key, const Json& v) {
 class Formatter {
 public:
     // Keys in writing order: nlohmann's objects sort their keys, so the order travels beside them.
-    struct Node;
-    using Entries = std::vector<std::pair<std::string, Node>>;
+    // An object member: a struct of its own rather than a pair, because a pair of a type still
+    // being defined is refused by some standard libraries' constructor checks.
+    struct Entry;
+    using Entries = std::vector<Entry>;
     struct Node {
         Json scalar;           // a leaf (or an array/object written as is when `entries` is unused)
         bool isObject = false;
@@ -105,6 +107,11 @@ public:
         bool sceneObject = false;  // never folded onto one line when it has components or children
         Entries entries;           // object members in order
         std::vector<Node> items;   // array items
+    };
+    struct Entry {
+        Entry(std::string key, Node value) : first(std::move(key)), second(std::move(value)) {}
+        std::string first;
+        Node second;
     };
 
     Node document(const Json& doc) {

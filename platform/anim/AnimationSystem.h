@@ -12,7 +12,7 @@ namespace engine {
 class AnimationSystem : public WorldSystem {
 public:
     profile::Category profileCategory() const override { return profile::Category::Animation; }
-    explicit AnimationSystem(World& w) : world_(w) {}
+    explicit AnimationSystem(World&) {}
     int order() const override { return -10; }  // before the UI and sound see the frame's values
 
     void add(Component& player);
@@ -23,7 +23,6 @@ public:
     static void fire(SceneObject& animated, const AnimationClip& clip, const AnimationClip::Event& event);
 
 private:
-    World& world_;
     std::vector<Ref<Component>> players_;
     std::vector<Ref<Component>> walking_;  // this frame's copy of players_
 };

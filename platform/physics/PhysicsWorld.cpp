@@ -576,7 +576,7 @@ void PhysicsWorld::Impl::reportCollisions() {
 
 // --- the system ----------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& r : impl_->records) r->collider->record_ = nullptr;

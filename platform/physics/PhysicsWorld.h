@@ -43,7 +43,6 @@ public:
     Impl& impl() { return *impl_; }
 
 private:
-    World& world_;
     std::unique_ptr<Impl> impl_;
 };
 

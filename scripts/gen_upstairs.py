@@ -222,7 +222,7 @@ def master_bedroom():
     return {"name": "MasterBedroom", "children": [
         {"template": "templates/props/bed.json", "name": "Bed", "position": [-7.0, FLOOR, 11.35]},
         {"//": "Under the bed: seen only by a player who crouches beside it.", "template": "templates/props/magic-ball.json",
-         "name": "MagicBall", "position": [-7.0, FLOOR + 0.15, 11.6]},
+         "name": "MagicBall", "position": [-7.0, FLOOR + 0.15, 10.95]},
         box("Nightstand", -9.6, -8.9, FLOOR, FLOOR + 0.6, 10.3, 11.0, {"MeshRenderer": {"color": "#4a3222"}}),
         shape("Rug", [-6.0, FLOOR + 0.005, 14.5], [3.6, 0.01, 4.4], "#7a4040"),
         point("PlayerDeadNight[dont_rename]", [-5.0, FLOOR + EYE, 13.6],

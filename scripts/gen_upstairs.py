@@ -210,7 +210,7 @@ def attic(pitch):
          "position": [5.88, ATTIC, 19.0], "overrides": {"": {"LighyButton": {"Five": True}}}},
         lamp("Lamp", [0, 9.3, 18], "#b090ff", 1.0, 9),
         point("Arrival", [0, ATTIC + EYE, 17.2], "Where the portal puts the player in the attic."),
-        shape("PortalRing", [-3.5, ATTIC + 1.1, 18], [1.2, 2.0, 0.1], "#8a5cff", emissive=True, kind="cylinder",
+        shape("PortalRing", [-3.5, ATTIC + 1.1, 18], [1.2, 1.0, 0.1], "#8a5cff", emissive=True, kind="cylinder",
               rotation=[0, 90, 0]),
         lamp("PortalGlow", [-3.0, ATTIC + 1.2, 18], "#8a5cff", 1.4, 4),
     ]
@@ -238,7 +238,7 @@ def guest_bedroom():
         shape("Rug", [6.0, FLOOR + 0.005, 13.5], [3.0, 0.01, 3.0], "#40507a"),
         point("friendPos", [5.5, FLOOR + FEET, 15.0], "Where the friend stands when the next night begins."),
         point("Arrival", [5.4, FLOOR + EYE, 12.6], "Where the portal puts the player back in the bedroom."),
-        shape("PortalRing", ring, [1.2, 2.0, 0.1], "#8a5cff", emissive=True, kind="cylinder"),
+        shape("PortalRing", ring, [1.2, 1.0, 0.1], "#8a5cff", emissive=True, kind="cylinder"),
         lamp("Lamp", [5.0, 5.7, 14.0], "#ffd0a0", 0.8, 7),
     ]}
 

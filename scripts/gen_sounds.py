@@ -305,17 +305,6 @@ def portal_whoosh(rng):
     return out
 
 
-def heartbeat(rng):
-    # One second of a fast, muffled heartbeat (lub-dub), to loop while the player hides.
-    n = RATE
-    out = [0.0] * n
-    for start, f, amp in ((0, 52, 1.0), (int(0.22 * RATE), 46, 0.7)):
-        for i in range(int(0.18 * RATE)):
-            t = i / RATE
-            out[start + i] += amp * math.sin(2 * math.pi * f * t) * math.sin(math.pi * t / 0.18) ** 2
-    return lowpass(out, 400)
-
-
 def magic_ball(rng):
     n = int(1.2 * RATE)
     # Taking a magic ball: a soft rising arpeggio of glassy partials with a breath of air.
@@ -412,13 +401,11 @@ def main():
     rng = random.Random(20261225)
     write("bulb_burst", bulb_burst(rng))
     write("portal_whoosh", portal_whoosh(rng))
-    write("heartbeat", heartbeat(rng))
     write("magic_ball", magic_ball(rng))
     # The upstairs' sounds, on a seed of their own.
     rng = random.Random(20261225)
     write("bulb_burst", bulb_burst(rng))
     write("portal_whoosh", portal_whoosh(rng))
-    write("heartbeat", heartbeat(rng))
     write("magic_ball", magic_ball(rng))
 
 

@@ -353,10 +353,6 @@ def main():
                 lamp("Corridor", [0.0, 5.8, 14.0], "#ffc880", 0.8, 7),
                 lamp("Ramp", [-9.4, 4.6, 22.0], "#ffb070", 0.8, 5),
             ]},
-            {"//": "Played by the crouch volumes: a heartbeat while the player hides under a bed.", "name": "HideAnim",
-             "components": [{"type": "ClipPlayer", "clipFiles": [{"asset": "anim/hide-open.json"}, {"asset": "anim/hide-close.json"}]}],
-             "children": [{"name": "Heartbeat", "active": False, "components": [
-                 {"type": "AudioSource", "clip": {"asset": "sounds/heartbeat.wav"}, "volume": 0.6, "loop": True, "playOnAwake": True}]}]},
             {"name": "Sounds", "children": [
                 {"name": "MagicBall", "components": [{"type": "AudioSource", "clip": {"asset": "sounds/magic_ball.wav"}, "volume": 0.8}]},
                 {"name": "Switch", "components": [{"type": "AudioSource", "clip": {"asset": "sounds/click.wav"}, "volume": 0.8}]},

@@ -149,20 +149,18 @@ def carpet(rng):
     return image(shade)
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    rng = random.Random(20261224)
-    for name, make in (("snow", snow), ("planks", planks), ("wallpaper", wallpaper), ("bark", bark)):
-        path = os.path.join(OUT, name + ".png")
-        png(path, make(rng))
-        print("wrote", os.path.relpath(path))
-    # The upstairs' surfaces, on a seed of their own.
-    rng = random.Random(20261225)
-    for name, make in (("roof", roof), ("carpet", carpet)):
+def write_all(rng, recipes):
+    for name, make in recipes:
         path = os.path.join(OUT, name + ".png")
         png(path, make(rng))
         print("wrote", os.path.relpath(path))
 
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write_all(random.Random(20261224), (("snow", snow), ("planks", planks), ("wallpaper", wallpaper), ("bark", bark)))
+    # The upstairs' surfaces, on a seed of their own, so that the ones above never change.
+    write_all(random.Random(20261225), (("roof", roof), ("carpet", carpet)))
 
 if __name__ == "__main__":
     main()

@@ -28,6 +28,9 @@ RAMP_Z0, RAMP_Y0 = 20.0, 0.04
 RAMP_Z1, RAMP_Y1 = 24.6, FLOOR
 RAMP_T = 0.3
 HOLE_Z0 = 19.8
+# The rail beside the hole stops short of the ramp's top: from there to the north wall the player
+# steps east off the ramp onto the landing.
+HOLE_RAIL_Z1 = 24.0
 RAIL_H = 1.0
 
 # The roof: a gable with its ridge along x over the middle of the house.
@@ -131,7 +134,7 @@ def structure():
         box("FloorSouth", IN_X0, IN_X1, FLOOR - 0.2, FLOOR, IN_Z0, HOLE_Z0, PLANKS),
         box("FloorNorth", RAMP_X1, IN_X1, FLOOR - 0.2, FLOOR, HOLE_Z0, IN_Z1, PLANKS),
         box("FloorLanding", IN_X0, RAMP_X1, FLOOR - 0.2, FLOOR, RAMP_Z1, IN_Z1, PLANKS),
-        box("HoleRail", RAMP_X1, RAMP_X1 + 0.1, FLOOR, FLOOR + RAIL_H, HOLE_Z0 - 0.1, 24.0,
+        box("HoleRail", RAMP_X1, RAMP_X1 + 0.1, FLOOR, FLOOR + RAIL_H, HOLE_Z0 - 0.1, HOLE_RAIL_Z1,
             {"MeshRenderer": {"color": "#2e2118"}}),
         box("Ceiling", IN_X0, IN_X1, CEILING, ATTIC, IN_Z0, IN_Z1, {"MeshRenderer": {"color": "#2e2824"}}),
         # Outer walls on the footprint's edge, from the top of the ground floor's walls to the eaves.

@@ -318,64 +318,6 @@ def magic_ball(rng):
     return [o + 0.08 * a * math.exp(-i / (0.4 * RATE)) for i, (o, a) in enumerate(zip(out, air))]
 
 
-def bulb_burst(rng):
-    n = int(1.6 * RATE)
-    # A light bulb bursting over your head: a sharp glassy crack, a fizz of sparks, then a low
-    # sting swelling under the dark.
-    crack = [s * e for s, e in zip(highpass(noise(rng, n), 2500), envelope(n, 0.001, 0.03))]
-    fizz = [0.35 * s * (1 if rng.random() < 0.25 else 0.2) * math.exp(-i / (0.25 * RATE))
-            for i, s in enumerate(highpass(noise(rng, n), 4000))]
-    sting = []
-    for i in range(n):
-        t = i / RATE
-        env = min(1.0, t / 0.25) * math.exp(-t / 0.7)
-        sting.append(0.35 * env * (math.sin(2 * math.pi * 61.7 * t) + 0.6 * math.sin(2 * math.pi * 65.4 * t)
-                                   + 0.3 * math.sin(2 * math.pi * 123.5 * t)))
-    return [c + f + s for c, f, s in zip(crack, fizz, sting)]
-
-
-def portal_whoosh(rng):
-    n = int(2.8 * RATE)
-    out = []
-    # The portal pulling you through: noise swept up and back down, over a rising shimmer.
-    src = noise(rng, n)
-    y1 = y2 = 0.0
-    for i, s in enumerate(src):
-        t = i / RATE
-        cutoff = 300 + 2600 * math.sin(math.pi * min(1.0, t / 2.6))
-        a = 1.0 - math.exp(-2.0 * math.pi * cutoff / RATE)
-        y1 += a * (s - y1)
-        y2 += a * (y1 - y2)
-        env = math.sin(math.pi * min(1.0, t / 2.8)) ** 1.5
-        shimmer = 0.25 * math.sin(2 * math.pi * (220 + 180 * t) * t) * math.sin(2 * math.pi * 6 * t)
-        out.append(env * (y2 * 1.6 + shimmer))
-    return out
-
-
-def heartbeat(rng):
-    # One second of a fast, muffled heartbeat (lub-dub), to loop while the player hides.
-    n = RATE
-    out = [0.0] * n
-    for start, f, amp in ((0, 52, 1.0), (int(0.22 * RATE), 46, 0.7)):
-        for i in range(int(0.18 * RATE)):
-            t = i / RATE
-            out[start + i] += amp * math.sin(2 * math.pi * f * t) * math.sin(math.pi * t / 0.18) ** 2
-    return lowpass(out, 400)
-
-
-def magic_ball(rng):
-    n = int(1.2 * RATE)
-    # Taking a magic ball: a soft rising arpeggio of glassy partials with a breath of air.
-    out = [0.0] * n
-    for k, f in enumerate((523.3, 659.3, 784.0, 1046.5)):
-        start = int(k * 0.08 * RATE)
-        for i in range(n - start):
-            e = min(1.0, i / (0.01 * RATE)) * math.exp(-i / (0.35 * RATE))
-            out[start + i] += 0.4 * e * (math.sin(2 * math.pi * f * i / RATE) + 0.2 * math.sin(2 * math.pi * 3.01 * f * i / RATE))
-    air = lowpass(noise(rng, n), 1800)
-    return [o + 0.08 * a * math.exp(-i / (0.4 * RATE)) for i, (o, a) in enumerate(zip(out, air))]
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     rng = random.Random(20261223)
@@ -397,11 +339,6 @@ def main():
     write("dig", dig(rng))
     write("coin", coin(rng))
     write("chase_sting", chase_sting(rng))
-    # The upstairs' sounds, on a seed of their own.
-    rng = random.Random(20261225)
-    write("bulb_burst", bulb_burst(rng))
-    write("portal_whoosh", portal_whoosh(rng))
-    write("magic_ball", magic_ball(rng))
     # The upstairs' sounds, on a seed of their own.
     rng = random.Random(20261225)
     write("bulb_burst", bulb_burst(rng))

@@ -246,6 +246,27 @@ def guest_bedroom():
     ]}
 
 
+def bulb_scare(parent, name, bulb_at, volume_at, volume_size, comment):
+    """A hanging bulb and the volume that bursts it the first time the player walks in: the light
+    goes out, the glass cracks, sparks fall."""
+    path = f"{parent}/{name}"
+    bulb = {"//": comment, "name": name, "position": bulb_at, "children": [
+        {"name": "Lit", "components": [{"type": "Light", "color": "#fff0c0", "intensity": 1.3, "range": 7}], "children": [
+            shape("Glass", [0, 0, 0], [0.12, 0.16, 0.12], "#fff4d0", emissive=True, kind="sphere")]},
+        shape("Cord", [0, 0.24, 0], [0.015, 0.4, 0.015], "#111111"),
+        {"name": "Sparks", "components": [{"type": "ParticleEffect", "color": "#ffe080", "size": 0.05, "rate": 80, "duration": 0.6}]},
+        {"name": "Pop", "components": [{"type": "AudioSource", "clip": {"asset": "sounds/bulb_burst.wav"}, "volume": 0.9}]},
+    ]}
+    volume = {"name": name + "Volume", "position": volume_at, "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": volume_size},
+        {"type": "JumpscareLightTrigger",
+         "audioSource": {"ref": f"{path}/Pop", "component": "AudioSource"},
+         "light": {"ref": f"{path}/Lit"},
+         "particleSystem": {"ref": f"{path}/Sparks", "component": "ParticleEffect"}},
+    ]}
+    return bulb, volume
+
+
 def store_room():
     return {"name": "StoreRoom", "children": [
         box("ShelfLow", 9.2, 9.8, FLOOR, FLOOR + 0.9, 22.6, 25.6, ATTIC_WOOD),
@@ -265,21 +286,8 @@ def store_room():
             {"type": "OnMeshRender", "meshRenderers": [
                 {"ref": f"StoreRoom/Watcher/{p}", "component": "MeshRenderer"} for p in ("Body", "Head", "EyeL", "EyeR")]},
         ]},
-        {"//": "The bare bulb: it bursts when the player reaches the middle of the room.", "name": "Bulb",
-         "position": [6.0, 5.75, 22.2], "children": [
-             {"name": "Lit", "components": [{"type": "Light", "color": "#fff0c0", "intensity": 1.3, "range": 7}], "children": [
-                 shape("Glass", [0, 0, 0], [0.12, 0.16, 0.12], "#fff4d0", emissive=True, kind="sphere")]},
-             shape("Cord", [0, 0.24, 0], [0.015, 0.4, 0.015], "#111111"),
-             {"name": "Sparks", "components": [{"type": "ParticleEffect", "color": "#ffe080", "size": 0.05, "rate": 80, "duration": 0.6}]},
-             {"name": "Pop", "components": [{"type": "AudioSource", "clip": {"asset": "sounds/bulb_burst.wav"}, "volume": 0.9}]},
-         ]},
-        {"name": "BulbVolume", "position": [5.6, FLOOR + 1.1, 22.0], "components": [
-            {"type": "BoxCollider", "isTrigger": True, "size": [2.4, 2.2, 2.4]},
-            {"type": "JumpscareLightTrigger",
-             "audioSource": {"ref": "StoreRoom/Bulb/Pop", "component": "AudioSource"},
-             "light": {"ref": "StoreRoom/Bulb/Lit"},
-             "particleSystem": {"ref": "StoreRoom/Bulb/Sparks", "component": "ParticleEffect"}},
-        ]},
+        *bulb_scare("StoreRoom", "Bulb", [6.0, 5.75, 22.2], [5.6, FLOOR + 1.1, 22.0], [2.4, 2.2, 2.4],
+                    "The bare bulb: it bursts when the player reaches the middle of the room."),
     ]}
 
 
@@ -351,10 +359,13 @@ def main():
                 point("GuestBedroom", [6.0, FLOOR + FEET, 14.5]),
                 point("StoreRoom", [5.0, FLOOR + FEET, 23.5]),
             ]},
+            {"name": "Landing", "children": [
+                *bulb_scare("Landing", "RampBulb", [-8.9, 5.75, 22.6], [-8.4, FLOOR + 1.1, 25.05], [2.6, 2.2, 1.6],
+                            "Over the ramp: it bursts the first time the player steps off the ramp at the top."),
+            ]},
             {"name": "Lights", "children": [
                 lamp("Landing", [-3.0, 5.8, 22.5], "#ffc880", 1.0, 8),
                 lamp("Corridor", [0.0, 5.8, 14.0], "#ffc880", 0.8, 7),
-                lamp("Ramp", [-9.4, 4.6, 22.0], "#ffb070", 0.8, 5),
             ]},
             {"name": "Sounds", "children": [
                 {"name": "MagicBall", "components": [{"type": "AudioSource", "clip": {"asset": "sounds/magic_ball.wav"}, "volume": 0.8}]},

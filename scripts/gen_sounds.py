@@ -305,19 +305,6 @@ def portal_whoosh(rng):
     return out
 
 
-def magic_ball(rng):
-    n = int(1.2 * RATE)
-    # Taking a magic ball: a soft rising arpeggio of glassy partials with a breath of air.
-    out = [0.0] * n
-    for k, f in enumerate((523.3, 659.3, 784.0, 1046.5)):
-        start = int(k * 0.08 * RATE)
-        for i in range(n - start):
-            e = min(1.0, i / (0.01 * RATE)) * math.exp(-i / (0.35 * RATE))
-            out[start + i] += 0.4 * e * (math.sin(2 * math.pi * f * i / RATE) + 0.2 * math.sin(2 * math.pi * 3.01 * f * i / RATE))
-    air = lowpass(noise(rng, n), 1800)
-    return [o + 0.08 * a * math.exp(-i / (0.4 * RATE)) for i, (o, a) in enumerate(zip(out, air))]
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     rng = random.Random(20261223)
@@ -343,7 +330,6 @@ def main():
     rng = random.Random(20261225)
     write("bulb_burst", bulb_burst(rng))
     write("portal_whoosh", portal_whoosh(rng))
-    write("magic_ball", magic_ball(rng))
 
 
 if __name__ == "__main__":

@@ -367,10 +367,6 @@ def main():
                 lamp("Landing", [-3.0, 5.8, 22.5], "#ffc880", 1.0, 8),
                 lamp("Corridor", [0.0, 5.8, 14.0], "#ffc880", 0.8, 7),
             ]},
-            {"name": "Sounds", "children": [
-                {"name": "MagicBall", "components": [{"type": "AudioSource", "clip": {"asset": "sounds/magic_ball.wav"}, "volume": 0.8}]},
-                {"name": "Switch", "components": [{"type": "AudioSource", "clip": {"asset": "sounds/click.wav"}, "volume": 0.8}]},
-            ]},
         ],
     }
     with open(OUT, "w", encoding="utf-8") as f:

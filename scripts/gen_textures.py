@@ -119,10 +119,43 @@ def bark(rng):
     return image(shade)
 
 
+def concrete(rng):
+    # Poured concrete: blotchy grey with fine grit and a few dark pits.
+    n = [Noise(rng, c) for c in (3, 8, 32)]
+    pits = {(rng.randrange(SIZE), rng.randrange(SIZE)) for _ in range(90)}
+
+    def shade(x, y):
+        v = 0.62 + 0.22 * fbm(n, x, y)
+        if (int(x * SIZE), int(y * SIZE)) in pits:
+            v *= 0.55
+        return v, v * 0.98, v * 0.95
+    return image(shade)
+
+
+def tiles(rng):
+    # White lab tiles, four to a side, with grey grout and faint grime.
+    grime = [Noise(rng, c) for c in (4, 16)]
+
+    def shade(x, y):
+        gx, gy = (x * 4) % 1, (y * 4) % 1
+        if min(gx, 1 - gx, gy, 1 - gy) < 0.03:
+            v = 0.45
+        else:
+            v = 0.9 - 0.12 * fbm(grime, x, y)
+        return v, v, v * 1.02
+    return image(shade)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rng = random.Random(20261224)
     for name, make in (("snow", snow), ("planks", planks), ("wallpaper", wallpaper), ("bark", bark)):
+        path = os.path.join(OUT, name + ".png")
+        png(path, make(rng))
+        print("wrote", os.path.relpath(path))
+    # The basement's own seed, so that its textures never change the ones above.
+    rng = random.Random(20261225)
+    for name, make in (("concrete", concrete), ("tiles", tiles)):
         path = os.path.join(OUT, name + ".png")
         png(path, make(rng))
         print("wrote", os.path.relpath(path))

@@ -9,18 +9,7 @@ cd "$(dirname "$0")/../.."
 build="${1:-build}"
 out="${2:-/tmp/basement-window-check}"
 mkdir -p "$out"
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 >/dev/null 2>&1 &
-xvfb=$!
-work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
-
-# The store as the menu leaves it for a game worn with nothing (a level started directly wears
-# every cosmetic, and the glasses' rims would frame every shot).
-echo '{"steps": [{"prefs": {"hat1": "false", "hat2": "false", "glasses": "false"}}]}' > "$work/prefs.json"
-"$build/game" --headless --prefs "$work/prefs.db" --scenario "$work/prefs.json" >/dev/null
+source tests/render/level_window.sh
 
 python3 - "$work" <<'PY'
 import json, sys

@@ -3,8 +3,9 @@
 //   {"go": PATH, "within": S, "reach": M}   walks along the navigation mesh to within M metres of
 //                                           the object (default 1.5)
 //   {"face": PATH, "within": S}             turns the view until the targeting ray hits the object
-// Both drive only the real input: the movement axes that the keys give, and a finger dragged on
-// the look field. They read the world to steer, and write nothing in it.
+// Both drive only the real input: the movement axes that the keys give, and the mouse dragged on
+// the look field with its button held, as on a desktop. They read the world to steer, and write
+// nothing in it.
 #include "app/Scenario.h"
 
 #include "interaction/Raycast.h"
@@ -151,8 +152,10 @@ View viewTowards(Vec3 from, Vec3 to) {
     return {glm::degrees(std::atan2(d.x, d.z)), -glm::degrees(std::atan2(d.y, std::max(horizontal(d), 1e-4f)))};
 }
 
-// A finger on the look field, dragged a few pixels a frame and lifted and put down again at its
-// grip point when it would run off the field, as a thumb does.
+// The mouse pressed on the look field and dragged a few pixels a frame, let go and pressed again
+// at its grip point when it would run off the field. The look field follows the mouse by the
+// pointer it was pressed with; a touch would be read by its index in the list of touches, which
+// shifts under a finger lifted and put down again.
 class LookDrag {
 public:
     explicit LookDrag(ScenarioRun& run, const Rig& rig) : run_(run), rig_(rig) {}
@@ -161,8 +164,7 @@ public:
     // Queues this frame's part of the turn towards `want`; false when the look field cannot be
     // touched (hidden with the controls, or covered), with why.
     bool steer(View want, float gain, std::string* why) {
-        // The lifted touch is still listed in the frame it ended, and the look field reads
-        // touches by index: putting the finger down at once would read the old one's place.
+        // A frame or two with the button up, as a hand lifts and comes back.
         if (rest_ > 0) {
             --rest_;
             return true;
@@ -183,20 +185,20 @@ public:
             return true;
         }
         at_ = next;
-        engine::input(run_.world()).touchMove(finger_, at_);
+        engine::input(run_.world()).moveMouse(at_);
         return true;
     }
 
     void lift() {
-        if (finger_ < 0) return;
-        engine::input(run_.world()).touchUp(finger_, at_);
-        finger_ = -1;
+        if (!held_) return;
+        engine::input(run_.world()).releaseMouse();
+        held_ = false;
         rest_ = 2;
     }
 
 private:
     bool grip(std::string* why) {
-        if (finger_ >= 0) return true;
+        if (held_) return true;
         auto* field = rig_.look->TouchField.get();
         if (!field || !field->object().activeInScene()) return fail(why, "the look field is not on screen");
         auto* rt = field->object().get<engine::RectTransform>();
@@ -207,7 +209,7 @@ private:
         field_.min += margin;
         field_.size -= margin * 2.0f;
         engine::UISystem& ui = engine::ui(run_.world());
-        // The grip is a point where a touch reaches the field and no button on top of it.
+        // The grip is a point where a press reaches the field and no button on top of it.
         std::optional<Vec2> spot;
         for (int ring = 0; ring <= 4 && !spot; ++ring)
             for (int i = -ring; i <= ring && !spot; ++i)
@@ -219,14 +221,11 @@ private:
                 }
         if (!spot) return fail(why, "every point of the look field is covered");
         engine::Input& in = engine::input(run_.world());
-        finger_ = 0;
-        for (bool used = true; used; ++finger_) {
-            used = false;
-            for (auto& t : in.touches()) used |= t.id == finger_;
-            if (!used) break;
-        }
         at_ = *spot;
-        in.touchDown(finger_, at_);
+        // Moved there with the button up, so the move turns nothing; pressed in the same frame.
+        in.moveMouse(at_);
+        in.pressMouse();
+        held_ = true;
         return true;
     }
 
@@ -238,7 +237,7 @@ private:
     ScenarioRun& run_;
     const Rig& rig_;
     engine::UiRect field_;
-    int finger_ = -1;
+    bool held_ = false;
     int rest_ = 0;  // frames to wait before the finger goes down again
     Vec2 at_{0};
 };
@@ -470,8 +469,18 @@ void stepFace(ScenarioRun& run, const Json& step) {
             seen = rayHit(run, rig, &dist);
             if (seen && within(seen, target)) {
                 if (dist <= range) {
-                    held = true;
-                    break;
+                    // The drag still on its way turns the view a little further: hold the mouse
+                    // still until the view rests, then see whether the ray stayed on it.
+                    for (int i = 0; i < 3; ++i) {
+                        run.session.runFrames(1);
+                        clock.tick();
+                    }
+                    seen = rayHit(run, rig, &dist);
+                    if (seen && within(seen, target) && dist <= range) {
+                        held = true;
+                        break;
+                    }
+                    continue;
                 }
                 beyond = std::min(beyond, dist);
             }

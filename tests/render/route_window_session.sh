@@ -11,13 +11,7 @@ build=$(cd "${1:-$repo/build}" && pwd)
 out="${2:-/tmp/route-window-session}"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 >/dev/null 2>&1 &
-xvfb=$!
-work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+source "$repo/tests/render/xvfb.sh"
 
 # The screenshots are written from the working folder.
 cd "$out"

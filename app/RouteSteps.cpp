@@ -320,7 +320,8 @@ void stepGo(ScenarioRun& run, const Json& step) {
     std::vector<Vec3> path;
     size_t corner = 0;
     std::string why = "time";
-    int replans = 0, stuckInRow = 0;
+    int stuckInRow = 0;
+    Vec3 plannedFor(0);  // where the object was when the path was planned
     Vec3 lastCheck = rig.player->transform().position();
     float lastCheckTime = 0, sidestepUntil = -1, sidestepSide = 1;
 
@@ -328,14 +329,14 @@ void stepGo(ScenarioRun& run, const Json& step) {
         Vec3 from = rig.player->transform().position();
         path = nav.mesh().findPath(from, box.centre());
         corner = 0;
-        ++replans;
+        plannedFor = box.centre();
         if (path.empty()) return false;
         // A partial path ends where the mesh comes nearest; short of the reach it is no path.
         Vec3 n = box.nearest(path.back());
         return horizontal(n - path.back()) <= reach + rig.mover->radius;
     };
 
-    bool reached = false;
+    bool reached = false, planOk = true;
     for (;;) {
         if (!target.activeInScene() || target.isRemovalPending()) {
             why = "the object is gone";
@@ -348,11 +349,11 @@ void stepGo(ScenarioRun& run, const Json& step) {
             break;
         }
         if (clock.over()) break;
-        if (path.empty() && !plan(box)) {
+        if (path.empty()) planOk = plan(box);
+        if (!planOk) {
             why = path.empty() ? "no path: " + rig.player->path() + " is not on the navigation mesh"
                                : "no path: the walkable point nearest it is " +
                                      metres(horizontal(box.nearest(path.back()) - path.back())) + " away";
-            path.clear();
             break;
         }
         Vec3 p = rig.player->transform().position();
@@ -375,13 +376,15 @@ void stepGo(ScenarioRun& run, const Json& step) {
                 // Something that moves (the friend, a door leaf): step aside a moment, then plan afresh.
                 sidestepSide = (stuckInRow % 2) ? 1.0f : -1.0f;
                 sidestepUntil = now + 0.5f;
-                plan(box);
+                planOk = plan(box);
                 if (stuckInRow >= 4) {
                     why = "stuck";
                     break;
                 }
             } else {
                 stuckInRow = 0;
+                // The friend walks about: follow him where he has got to.
+                if (horizontal(box.centre() - plannedFor) > 1.0f) planOk = plan(box);
             }
         }
 

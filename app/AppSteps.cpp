@@ -1,5 +1,6 @@
 // Scenario steps that check what the game asked of the application around it: the external pages
-// it opened (recorded, not opened, in headless runs) and whether it asked to quit.
+// it opened (recorded, not opened, in headless runs), whether it asked to quit, and what the
+// window shows.
 #include "app/Scenario.h"
 
 #include "platform/app/Application.h"
@@ -25,7 +26,18 @@ void stepExpectQuit(ScenarioRun& run, const Json& step) {
     run.expectation(got == want, std::string("quit asked for equals ") + (want ? "true" : "false"), got ? "true" : "false");
 }
 
+// What the window shows, as a PNG (the path from the working folder). Without a window there is
+// no picture, and the step does nothing, so a route played in a window also runs headless.
+void stepScreenshot(ScenarioRun& run, const Json& step) {
+    if (!step["screenshot"].is_string() || step["screenshot"].get<std::string>().empty())
+        throw StepError("\"screenshot\" must be the path of a .png file");
+    if (!run.session.screenshot) return;
+    std::string error;
+    if (!run.session.screenshot(step["screenshot"].get<std::string>(), error)) throw StepError(error);
+}
+
 const bool registered = [] {
+    addScenarioStep("screenshot", {{}, {}, stepScreenshot});
     addScenarioStep("expect_pages", {{}, {}, stepExpectPages});
     addScenarioStep("expect_quit", {{}, {}, stepExpectQuit});
     return true;

@@ -304,7 +304,7 @@ void stepFrames(ScenarioRun& run, const Json& step) {
     const Json& n = step["frames"];
     if (!n.is_number_integer() || n.get<long long>() < 0 || n.get<long long>() > 10000000)
         throw StepError("\"frames\" must be a whole number of frames, 0 or more");
-    runHeadless(run.world(), int(n.get<long long>()));
+    run.session.runFrames(int(n.get<long long>()));
 }
 
 void stepSeconds(ScenarioRun& run, const Json& step) {
@@ -315,12 +315,12 @@ void stepSeconds(ScenarioRun& run, const Json& step) {
     engine::World& w = run.world();
     // Game time; when time stands still, real time, so a paused game can still be waited on.
     if (w.timeScale() <= 0) {
-        runHeadless(w, int(std::ceil(seconds * 60.0 - 1e-9)));
+        run.session.runFrames(int(std::ceil(seconds * 60.0 - 1e-9)));
         return;
     }
     double end = w.time().time + seconds - 1e-9;
     for (long guard = 0; w.time().time < end && guard < 100000000; ++guard) {
-        runHeadless(w, 1);
+        run.session.runFrames(1);
         if (w.timeScale() <= 0) break;
     }
 }
@@ -568,7 +568,7 @@ void stepUntil(ScenarioRun& run, const Json& step) {
         bool over = w.timeScale() > 0 ? w.time().time >= end - 1e-9
                                       : frames >= long(std::ceil(limit.get<double>() * 60.0));
         if (held || over || frames > 100000000) break;
-        runHeadless(w, 1);
+        run.session.runFrames(1);
         ++frames;
     }
     char took[64];

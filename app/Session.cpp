@@ -52,4 +52,9 @@ bool Session::loadScene(const std::string& nameOrPath, const std::string& baseDi
     return ok;
 }
 
+void Session::runFrames(int frames) {
+    if (!frameDriver) return runHeadless(world_, frames);
+    for (int i = 0; i < frames; ++i) frameDriver();
+}
+
 void runHeadless(engine::World& world, int frames) { world.runFrames(frames, 1.0f / 60.0f); }

@@ -6,6 +6,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,13 @@ public:
     // A scene named on the command line or in a scenario: a name of the scene list, or a path
     // to a .json file (relative paths from baseDir). False with *error set when it failed.
     bool loadScene(const std::string& nameOrPath, const std::string& baseDir, std::string* error);
+
+    // Frames of 1/60 s of real time, through the frame driver when one is set (a window draws and
+    // reads its device between frames), else the bare world.
+    void runFrames(int frames);
+    std::function<void()> frameDriver;
+    // Writes the picture last drawn to a PNG; unset without a window.
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
 
 private:
     std::unique_ptr<engine::Prefs> prefs_;

@@ -41,7 +41,7 @@ int freeFinger(engine::Input& in) {
     }
 }
 
-void frame(ScenarioRun& run) { run.world().step(1.0f / 60.0f); }
+void frame(ScenarioRun& run) { run.session.runFrames(1); }
 
 void stepInput(ScenarioRun& run, const Json& step) {
     const Json& in = step["input"];

@@ -3,6 +3,7 @@
 #include "app/Window.h"
 
 #include "app/FrameStats.h"
+#include "app/Scenario.h"
 #include "app/Session.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioDevice.h"
@@ -49,52 +50,114 @@ private:
     Clock::time_point next_ = Clock::now();
 };
 
+// The window and what draws into it and reads from it: opened once, then stepped frame by frame
+// by the free-running loop or by a scenario.
+class WindowedGame {
+public:
+    // False (with the reason printed) when no window can be had.
+    bool open(const Options& options) {
+        std::string reason;
+        if (!engine::Window::displayAvailable(reason)) {
+            std::fprintf(stderr,
+                         "game: %s; run it headless with --headless, or draw without a display with "
+                         "SDL_VIDEODRIVER=offscreen\n",
+                         reason.c_str());
+            return false;
+        }
+        engine::SdlInput::prepare();
+        std::string error;
+        window_ = engine::Window::open({"The house in the snow", options.width, options.height, true, false}, error);
+        if (!window_) {
+            std::fprintf(stderr, "game: %s; run it headless with --headless\n", error.c_str());
+            return false;
+        }
+        if (options.verbose) std::fprintf(stderr, "game: %s\n", window_->describeContext().c_str());
+        session_.emplace(options);
+        engine::app(world()).headless = false;
+        try {
+            renderer_ = std::make_unique<engine::Renderer>();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "game: the renderer cannot start: %s\n", e.what());
+            return false;
+        }
+        renderer_->debugDraw = options.debugDraw;
+        std::string soundNote;
+        sound_ = engine::AudioDevice::open(soundNote);
+        if (!soundNote.empty()) std::fprintf(stderr, "%s\n", soundNote.c_str());
+        device_.emplace(world());
+        sizes();
+        return true;
+    }
+
+    Session& session() { return *session_; }
+    engine::World& world() { return session_->world(); }
+    engine::Renderer& renderer() { return *renderer_; }
+
+    // The window's events; false when the player closed it or the game asked to quit.
+    bool pollEvents() {
+        SDL_Event e;
+        bool quit = false;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sizes();
+            device_->handle(e);
+        }
+        return !quit && !engine::app(world()).quitRequested();
+    }
+
+    // One frame of dt seconds: the world steps, the picture is drawn and the sound mixed.
+    void step(float dt) {
+        sizes();
+        world().step(dt);
+        if (engine::app(world()).qualityLevel() != quality_) {
+            quality_ = engine::app(world()).qualityLevel();
+            renderer_->quality = engine::RenderQuality::forLevel(quality_);
+        }
+        renderer_->render(world(), window_->pixelWidth(), window_->pixelHeight(), dt);
+        if (sound_) sound_->update(world());
+    }
+
+    bool screenshot(const std::string& file, std::string& error) {
+        return renderer_->writeScreenshot(file, window_->pixelWidth(), window_->pixelHeight(), error);
+    }
+
+    void swap(bool vsync) {
+        int wanted = vsync ? 1 : 0;
+        if (wanted != swapInterval_) {
+            swapInterval_ = wanted;
+            SDL_GL_SetSwapInterval(wanted);
+        }
+        // The swap waits for the GPU to finish: part of the frame's rendering.
+        engine::profile::Scope timing(engine::profile::Category::Rendering);
+        window_->swap();
+    }
+
+private:
+    void sizes() {
+        int pw = 0, ph = 0;
+        SDL_GetWindowSize(SDL_GetWindowFromID(window_->id()), &pw, &ph);
+        device_->setWindowSize(pw, ph, window_->pixelWidth(), window_->pixelHeight());
+        engine::ui(world()).screen = engine::Screen{window_->pixelWidth(), window_->pixelHeight()};
+    }
+
+    std::unique_ptr<engine::Window> window_;
+    std::optional<Session> session_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::AudioDevice> sound_;
+    std::optional<engine::SdlInput> device_;
+    int quality_ = -1;
+    int swapInterval_ = -2;
+};
+
 }  // namespace
 
 int runWindowed(const Options& options) {
-    std::string reason;
-    if (!engine::Window::displayAvailable(reason)) {
-        std::fprintf(stderr,
-                     "game: %s; run it headless with --headless, or draw without a display with "
-                     "SDL_VIDEODRIVER=offscreen\n",
-                     reason.c_str());
-        return 1;
-    }
-    engine::SdlInput::prepare();
-    std::string error;
-    auto window = engine::Window::open({"The house in the snow", options.width, options.height, true, false}, error);
-    if (!window) {
-        std::fprintf(stderr, "game: %s; run it headless with --headless\n", error.c_str());
-        return 1;
-    }
-    if (options.verbose) std::fprintf(stderr, "game: %s\n", window->describeContext().c_str());
-
-    Session session(options);
+    WindowedGame game;
+    if (!game.open(options)) return 1;
+    Session& session = game.session();
     engine::World& world = session.world();
     engine::Application& application = engine::app(world);
-    application.headless = false;
-
-    std::unique_ptr<engine::Renderer> renderer;
-    try {
-        renderer = std::make_unique<engine::Renderer>();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "game: the renderer cannot start: %s\n", e.what());
-        return 1;
-    }
-    renderer->debugDraw = options.debugDraw;
-
-    std::string soundNote;
-    auto sound = engine::AudioDevice::open(soundNote);
-    if (!soundNote.empty()) std::fprintf(stderr, "%s\n", soundNote.c_str());
-
-    engine::SdlInput device(world);
-    auto sizes = [&] {
-        int pw = 0, ph = 0;
-        SDL_GetWindowSize(SDL_GetWindowFromID(window->id()), &pw, &ph);
-        device.setWindowSize(pw, ph, window->pixelWidth(), window->pixelHeight());
-        engine::ui(world).screen = engine::Screen{window->pixelWidth(), window->pixelHeight()};
-    };
-    sizes();
+    std::string error;
 
     bool loaded = options.scene.empty() ? session.scenes().load(0) : session.loadScene(options.scene, "", &error);
     if (!loaded) {
@@ -109,54 +172,49 @@ int runWindowed(const Options& options) {
     std::optional<FrameStats> stats;
     if (options.stats) stats.emplace(recording ? options.frames : 36000);
     auto last = std::chrono::steady_clock::now();
-    int swapInterval = -2;
-    int quality = -1;
     for (int frame = 0;; ++frame) {
-        SDL_Event e;
-        bool quit = false;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) quit = true;
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sizes();
-            device.handle(e);
-        }
-        if (quit || application.quitRequested()) break;
+        if (!game.pollEvents()) break;
         if (recording && frame >= options.frames) break;
 
         auto now = std::chrono::steady_clock::now();
         float dt = recording ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
         last = now;
-        sizes();
         if (stats) stats->beginFrame();
-        world.step(dt);
-
-        if (application.qualityLevel() != quality) {
-            quality = application.qualityLevel();
-            renderer->quality = engine::RenderQuality::forLevel(quality);
-        }
-        renderer->render(world, window->pixelWidth(), window->pixelHeight(), dt);
-        if (sound) sound->update(world);
+        game.step(dt);
         if (recording && frame + 1 == options.frames && !options.screenshot.empty()) {
-            if (!renderer->writeScreenshot(options.screenshot, window->pixelWidth(), window->pixelHeight(), error)) {
+            if (!game.screenshot(options.screenshot, error)) {
                 std::fprintf(stderr, "game: %s\n", error.c_str());
                 return 1;
             }
         }
         // Vsync only when the application asks for it and sets no target of its own.
-        int wanted = !recording && application.vSync && application.targetFrameRate <= 0 ? 1 : 0;
-        if (wanted != swapInterval) {
-            swapInterval = wanted;
-            SDL_GL_SetSwapInterval(wanted);
-        }
-        {
-            // The swap waits for the GPU to finish: part of the frame's rendering.
-            engine::profile::Scope timing(engine::profile::Category::Rendering);
-            window->swap();
-        }
-        if (stats) stats->endFrame(renderer->stats().drawCalls, renderer->stats().triangles);
+        game.swap(!recording && application.vSync && application.targetFrameRate <= 0);
+        if (stats) stats->endFrame(game.renderer().stats().drawCalls, game.renderer().stats().triangles);
         pacer.wait(application.targetFrameRate);
     }
     if (recording && options.frames == 0 && !options.screenshot.empty())
         std::fprintf(stderr, "game: --frames 0 draws nothing, so there is no screenshot\n");
     if (stats) stats->print(std::cout);
     return 0;
+}
+
+int runWindowedScenario(const Options& options) {
+    WindowedGame game;
+    if (!game.open(options)) return 1;
+    Session& session = game.session();
+    // Frames of 1/60 s as fast as they draw: a scenario waits in game time, not on the clock.
+    session.frameDriver = [&game] {
+        if (!game.pollEvents()) throw StepError("the window was closed");
+        game.step(1.0f / 60.0f);
+        game.swap(false);
+    };
+    session.screenshot = [&game](const std::string& file, std::string& error) { return game.screenshot(file, error); };
+    if (!options.scene.empty()) {
+        std::string error;
+        if (!session.loadScene(options.scene, "", &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+    return runScenario(session, options.scenario, std::cout, std::cerr);
 }

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     }
     if (!options.describe.empty()) return describeComponent(options.describe, std::cout, std::cerr) ? 0 : 1;
 
+    if (!options.scenario.empty() && !options.headless) return runWindowedScenario(options);
     if (!options.scenario.empty()) {
         Session session(options);
         if (!options.scene.empty()) {

@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -68,6 +69,26 @@ void BM_TubeBuild(benchmark::State& state) {
     state.counters["allocs/build"] = double(profile::allocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_TubeBuild)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The body standing while its 20 strands let go after a second each: groups withdraw into the pool
+// and new ones are planted from it all the time, each strand starting its two timers again and
+// the body its cooldown. After 20 s every list and the pool have grown to what they need.
+void BM_MimicReplantFrame(benchmark::State& state) {
+    World w(1);
+    Mimic* mimic = bench::addMimicOnAFloor(w);
+    mimic->minLegLifetime = mimic->maxLegLifetime = 1.0f;
+    for (int i = 0; i < 60 * 20; ++i) w.step(1.0f / 60.0f);
+    const uint64_t before = profile::allocations();
+    int planted = 0;
+    for (auto _ : state) {
+        const int alive = mimic->legCount;
+        w.step(1.0f / 60.0f);
+        planted += std::max(0, mimic->legCount - alive);
+    }
+    state.counters["allocs/frame"] = double(profile::allocations() - before) / double(state.iterations());
+    state.counters["planted/frame"] = double(planted) / double(state.iterations());
+}
+BENCHMARK(BM_MimicReplantFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // What the tube build is held against: copying its output (vertices, normals and triangle indices
 // of a 42-point tube of 8-vertex rings) once.

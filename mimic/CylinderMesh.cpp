@@ -108,6 +108,9 @@ struct TubeRows {
 
 thread_local TubeRows tubeRows;
 
+// Four vertices are stored as twelve floats at once.
+static_assert(sizeof(Vec3) == 3 * sizeof(float));
+
 struct Lanes3 {
     Lanes x, y, z;
 };
@@ -176,8 +179,11 @@ void tubeNormals(TubeRows& r, size_t count, int n, int v, std::vector<Vec3>& nor
         const auto kept = squared > limit;
         const Lanes scale = fl::keep(fl::splat(1.0f) / fl::sqrt(squared), kept);
         const Lanes ux = x * scale, uy = y * scale, uz = z * scale;
-        for (size_t l = 0, lanes = std::min(size_t(kWidth), count - i); l < lanes; ++l)
-            out[i + l] = Vec3(ux[l], uy[l], uz[l]);
+        if (i + kWidth <= count) {
+            fl::storeInterleaved(&out[i].x, ux, uy, uz);
+            continue;
+        }
+        for (size_t l = 0; i + l < count; ++l) out[i + l] = Vec3(ux[l], uy[l], uz[l]);
     }
 }
 
@@ -240,7 +246,10 @@ void CylinderMesh::build() {
     // resize() keeps the capacity, so a warmed-up tube builds without allocating.
     m->vertices.resize(count);
     Vec3* out = m->vertices.data();
-    for (size_t i = 0; i < count; ++i) out[i] = Vec3(X[i], Y[i], Z[i]);
+    size_t i = 0;
+    for (; i + kWidth <= count; i += kWidth)
+        fl::storeInterleaved(&out[i].x, fl::load(X + i), fl::load(Y + i), fl::load(Z + i));
+    for (; i < count; ++i) out[i] = Vec3(X[i], Y[i], Z[i]);
 
     // The index layout depends only on the point and ring counts: written again only when they change.
     const size_t indices = size_t(3 * ((n - 2) * v * 2 + (v - 1)));

@@ -33,6 +33,27 @@ inline Lanes sqrt(Lanes v) {
 #endif
 }
 
+// Four points given as rows of x, y and z, stored as twelve floats x0 y0 z0 x1 … z3 (four Vec3).
+inline void storeInterleaved(float* out, Lanes x, Lanes y, Lanes z) {
+#if defined(__SSE__)
+    const __m128 X = (__m128)x, Y = (__m128)y, Z = (__m128)z;
+    const __m128 xy01 = _mm_unpacklo_ps(X, Y), xy23 = _mm_unpackhi_ps(X, Y);
+    const __m128 z0x1 = _mm_shuffle_ps(Z, X, _MM_SHUFFLE(1, 1, 0, 0));
+    const __m128 y1z1 = _mm_shuffle_ps(Y, Z, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z2x3 = _mm_shuffle_ps(Z, X, _MM_SHUFFLE(3, 3, 2, 2));
+    const __m128 y3z3 = _mm_shuffle_ps(Y, Z, _MM_SHUFFLE(3, 3, 3, 3));
+    _mm_storeu_ps(out, _mm_shuffle_ps(xy01, z0x1, _MM_SHUFFLE(2, 0, 1, 0)));
+    _mm_storeu_ps(out + 4, _mm_shuffle_ps(y1z1, xy23, _MM_SHUFFLE(1, 0, 2, 0)));
+    _mm_storeu_ps(out + 8, _mm_shuffle_ps(z2x3, y3z3, _MM_SHUFFLE(2, 0, 2, 0)));
+#else
+    for (int l = 0; l < kWidth; ++l) {
+        out[3 * l] = x[l];
+        out[3 * l + 1] = y[l];
+        out[3 * l + 2] = z[l];
+    }
+#endif
+}
+
 // v where the mask is set, else 0.
 inline Lanes keep(Lanes v, Mask m) { return (Lanes)((Mask)v & m); }
 

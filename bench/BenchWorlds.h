@@ -9,6 +9,7 @@
 #include "platform/visual/LineRenderer.h"
 #include "platform/visual/MeshRenderer.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -58,7 +59,8 @@ inline Mimic* addMimicOnAFloor(World& world) {
     return mimic;
 }
 
-// Planted on `count` strands (a multiple of 4), every strand fully grown and held there, every
+// Planted on `count` strands (a multiple of 4, at most Mimic::kMaxGroups × Mimic::kMaxPartsPerLeg),
+// every strand fully grown and held there, every
 // buffer warmed: each further frame is a steady one.
 struct MimicOnFloor {
     World world{1};
@@ -68,6 +70,8 @@ struct MimicOnFloor {
     explicit MimicOnFloor(int count) {
         mimic = addMimicOnAFloor(world);
         mimic->minLegLifetime = mimic->maxLegLifetime = 1e6f;
+        // Groups of four while they fit under the body's group limit, larger groups beyond.
+        mimic->partsPerLeg = std::max(4, (count + Mimic::kMaxGroups - 1) / Mimic::kMaxGroups);
         mimic->numberOfLegs = count / mimic->partsPerLeg;
         mimic->newLegCooldown = 0;  // a group a frame: the big bodies grow out in reasonable time
         for (int i = 0; i < 4 * count && mimic->legCount < count; ++i) world.step(1.0f / 60.0f);

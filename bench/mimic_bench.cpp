@@ -1,10 +1,10 @@
 // The mimic's body is rebuilt every frame for every strand: curve sampling, handles and tubes.
 // BM_MimicFullFrame is one whole world frame of a mimic standing on a floor with its strands grown
 // out (the planting step, every strand's step with its obstruction test, every tube build), at 20,
-// 200 and 2,000 strands, with the time per strand (which should stay flat as the body
-// grows); BM_TubeBuild is one tube build alone, reported per vertex, and BM_TubeOutputMemcpy the
-// copy of its output bytes it is held against. They count heap allocations per iteration, which
-// must be 0 once warmed up.
+// 200 and 2,048 strands (the most a body holds: 64 groups of 32), with the time per strand (which
+// should stay flat as the body grows); BM_TubeBuild is one tube build alone, reported per vertex,
+// and BM_TubeOutputMemcpy the copy of its output bytes it is held against. They count heap
+// allocations per iteration, which must be 0 once warmed up.
 #include "bench/BenchWorlds.h"
 #include "mimic/CylinderMesh.h"
 #include "mimic/Leg.h"
@@ -39,7 +39,7 @@ void BM_MimicFullFrame(benchmark::State& state) {
     state.counters["per strand"] = benchmark::Counter(double(state.iterations()) * double(scene.mimic->legCount),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MimicFullFrame)->ArgName("strands")->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MimicFullFrame)->ArgName("strands")->Arg(20)->Arg(200)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
 void BM_TubeBuild(benchmark::State& state) {
     const int ring = int(state.range(0));

@@ -9,6 +9,7 @@
 #include "platform/visual/LineRenderer.h"
 #include "platform/visual/MeshRenderer.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -41,7 +42,25 @@ struct BenchStrand : Template {
     std::string describe() const override { return "strand (bench)"; }
 };
 
-// Planted on `count` strands (a multiple of 4), every strand fully grown and held there, every
+// A floor and the mimic standing on it, its strands from BenchStrand.
+inline Mimic* addMimicOnAFloor(World& world) {
+    {
+        auto batch = world.deferCreation();
+        SceneObject* floor = world.createObject("Floor");
+        floor->transform().setLocalScale(Vec3(60, 0.2f, 60));
+        floor->transform().setPosition(Vec3(0, -0.1f, 0));
+        floor->add<BoxCollider>();
+    }
+    auto batch = world.deferCreation();
+    SceneObject* o = world.createObject("Mimic");
+    o->transform().setPosition(Vec3(0, 0.8f, 0));
+    auto* mimic = o->add<Mimic>();
+    mimic->legPrefab = std::make_shared<BenchStrand>();
+    return mimic;
+}
+
+// Planted on `count` strands (a multiple of 4, at most Mimic::kMaxGroups × Mimic::kMaxPartsPerLeg),
+// every strand fully grown and held there, every
 // buffer warmed: each further frame is a steady one.
 struct MimicOnFloor {
     World world{1};
@@ -49,23 +68,12 @@ struct MimicOnFloor {
     std::vector<Leg*> strands;
 
     explicit MimicOnFloor(int count) {
-        {
-            auto batch = world.deferCreation();
-            SceneObject* floor = world.createObject("Floor");
-            floor->transform().setLocalScale(Vec3(60, 0.2f, 60));
-            floor->transform().setPosition(Vec3(0, -0.1f, 0));
-            floor->add<BoxCollider>();
-        }
-        {
-            auto batch = world.deferCreation();
-            SceneObject* o = world.createObject("Mimic");
-            o->transform().setPosition(Vec3(0, 0.8f, 0));
-            mimic = o->add<Mimic>();
-            mimic->legPrefab = std::make_shared<BenchStrand>();
-            mimic->minLegLifetime = mimic->maxLegLifetime = 1e6f;
-            mimic->numberOfLegs = count / mimic->partsPerLeg;
-            mimic->newLegCooldown = 0;  // a group a frame: the big bodies grow out in reasonable time
-        }
+        mimic = addMimicOnAFloor(world);
+        mimic->minLegLifetime = mimic->maxLegLifetime = 1e6f;
+        // Groups of four while they fit under the body's group limit, larger groups beyond.
+        mimic->partsPerLeg = std::max(4, (count + Mimic::kMaxGroups - 1) / Mimic::kMaxGroups);
+        mimic->numberOfLegs = count / mimic->partsPerLeg;
+        mimic->newLegCooldown = 0;  // a group a frame: the big bodies grow out in reasonable time
         for (int i = 0; i < 4 * count && mimic->legCount < count; ++i) world.step(1.0f / 60.0f);
         mimic->object().getAllInChildren<Leg>(strands);
         for (Leg* l : strands) {

@@ -4,13 +4,16 @@
 # allocation counter they use), built there, and both benchmark programs then run in turns, each
 # benchmark alternating between the two so that a change in the machine's load hits both alike.
 # Usage: bench/compare.sh [REF] [FILTER]   (FILTER: a --benchmark_filter regex, default all)
-# Set BASE_DIR to keep the earlier build somewhere other than /tmp/game-bench-base.
+# Set BASE_DIR to keep the earlier build somewhere other than /tmp/game-bench-base, REPS for other
+# than three turns, and CORE to pin both programs to that one core (taskset -c CORE).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 ref="${1:-main}"
 filter="${2:-.}"
 base="${BASE_DIR:-/tmp/game-bench-base}"
 reps="${REPS:-3}"
+pin=()
+if [ -n "${CORE:-}" ]; then pin=(taskset -c "$CORE"); fi
 
 commit="$(git -C "$root" rev-parse "$ref")"
 if [ ! -f "$base/.commit" ] || [ "$(cat "$base/.commit")" != "$commit" ]; then
@@ -37,8 +40,8 @@ out="$(mktemp -d)"
 for name in $names; do
     exact="^$(sed 's/[][()*+?.^$|\\]/\\&/g' <<<"$name")\$"
     for rep in $(seq "$reps"); do
-        "$base/build/benchmarks" --benchmark_filter="$exact" --benchmark_format=json >"$out/before-$rep.json" 2>/dev/null || true
-        "$root/build/benchmarks" --benchmark_filter="$exact" --benchmark_format=json >"$out/after-$rep.json" 2>/dev/null || true
+        "${pin[@]}" "$base/build/benchmarks" --benchmark_filter="$exact" --benchmark_format=json >"$out/before-$rep.json" 2>/dev/null || true
+        "${pin[@]}" "$root/build/benchmarks" --benchmark_filter="$exact" --benchmark_format=json >"$out/after-$rep.json" 2>/dev/null || true
         python3 - "$name" "$out/before-$rep.json" "$out/after-$rep.json" >>"$out/rows" <<'PY'
 import json, sys
 name = sys.argv[1]
@@ -57,7 +60,7 @@ print(json.dumps([name, cell(b) if b else None, cell(a) if a else None]))
 PY
     done
 done
-python3 - "$out/rows" "$ref" <<'PY'
+python3 - "$out/rows" "$ref" "${CORE:+pinned to core $CORE}" <<'PY'
 import json, sys, statistics
 rows = {}
 order = []
@@ -68,7 +71,7 @@ for line in open(sys.argv[1]):
         order.append(name)
     if b: rows[name][0].append(b)
     if a: rows[name][1].append(a)
-print(f"median of {max(len(v[0]) for v in rows.values())} turns each; before = {sys.argv[2]}")
+print(f"median of {max(len(v[0]) for v in rows.values())} turns each; before = {sys.argv[2]}; {sys.argv[3]}")
 print(f"{'benchmark':44} {'before':>14} {'after':>14} {'after/before':>12} {'allocs before':>14} {'allocs after':>13}")
 for name in order:
     b, a = rows[name]

@@ -2,8 +2,11 @@
 // physics, navigation, animation, UI) with the scene loaded from content/. Idle is the friend on
 // patrol while the player stands in the house; the chase puts the player in front of him (his
 // catch switched off, so that the chase goes on), and the mimic he summons hunts the player on all
-// of its 20 strands (its bursting touch switched off too, its strands held until they are blocked). Every frame counts its heap allocations, which must
-// be 0 once the level has settled. The scene load includes the navigation bake.
+// of its 20 strands (its bursting touch switched off too, its strands held until they are blocked).
+// The final cutscene is the ritual playing in the basement where the final fight is played (the
+// level does not hold it yet). Every frame counts its heap allocations, which must be 0 once the
+// level has settled. The scene load includes the navigation bake.
+#include "interaction/Raycast.h"
 #include "mimic/Leg.h"
 #include "mimic/Mimic.h"
 #include "platform/core/Profile.h"
@@ -17,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -27,10 +31,12 @@ struct Level {
     World world{1};
     bool loaded = false;
 
-    Level() {
+    // A scene of the scene list, or a scene file.
+    explicit Level(const std::string& scene = "Act1NewHouse") {
         prefs->setString("easy", "true");
         world.system<PrefsSystem>().use(*prefs);
-        loaded = world.system<SceneManager>().load("Act1NewHouse");
+        SceneManager& scenes = world.system<SceneManager>();
+        loaded = scene.ends_with(".json") ? scenes.loadPath(scene) : scenes.load(scene);
     }
     ~Level() { world.clear(); }
 };
@@ -80,6 +86,26 @@ void BM_LevelFrameChase(benchmark::State& state) {
     state.counters["strands"] = double(mimic->legCount);
 }
 BENCHMARK(BM_LevelFrameChase)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Ten seconds of the ritual from the use of the healing ball: the balls placed, the glows put out,
+// the ritual effects, the window bursting and the wand flung out (the timeline hands over to the
+// final fight after 11.8 s). A fixed count of frames, since the cutscene plays only once.
+void BM_LevelFrameFinalCutscene(benchmark::State& state) {
+    Level level(GAME_SOURCE_DIR "/tests/scenarios/fixtures/final-basement.json");
+    if (!level.loaded) return state.SkipWithError("the basement did not load");
+    World& w = level.world;
+    w.runFrames(2);
+    SceneObject* camera = w.findByTag("MainCamera");
+    Raycast* view = camera ? camera->get<Raycast>() : nullptr;
+    if (!view || !view->heal) return state.SkipWithError("the healing ball is not in view");
+    view->Use();
+    w.step(1.0f / 60.0f);
+    SceneObject* cutscene = w.findByName("Cutscene");
+    if (!cutscene) return state.SkipWithError("the ritual did not start");
+    measureFrames(state, w);
+    state.counters["still playing"] = cutscene->activeInScene() ? 1 : 0;
+}
+BENCHMARK(BM_LevelFrameFinalCutscene)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BM_LevelLoadWithNavBake(benchmark::State& state) {
     Level level;

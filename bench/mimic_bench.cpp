@@ -1,10 +1,10 @@
 // The mimic's body is rebuilt every frame for every strand: curve sampling, handles and tubes.
 // BM_MimicFullFrame is one whole world frame of a mimic standing on a floor with its strands grown
 // out (the planting step, every strand's step with its obstruction test, every tube build), at 20,
-// 200 and 2,000 strands, with the time per strand (which should stay flat as the body
-// grows); BM_TubeBuild is one tube build alone, reported per vertex, and BM_TubeOutputMemcpy the
-// copy of its output bytes it is held against. They count heap allocations per iteration, which
-// must be 0 once warmed up.
+// 200 and 2,048 strands (the most a body holds: 64 groups of 32), with the time per strand (which
+// should stay flat as the body grows); BM_TubeBuild is one tube build alone, reported per vertex,
+// and BM_TubeOutputMemcpy the copy of its output bytes it is held against. They count heap
+// allocations per iteration, which must be 0 once warmed up.
 #include "bench/BenchWorlds.h"
 #include "mimic/CylinderMesh.h"
 #include "mimic/Leg.h"
@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -38,7 +39,7 @@ void BM_MimicFullFrame(benchmark::State& state) {
     state.counters["per strand"] = benchmark::Counter(double(state.iterations()) * double(scene.mimic->legCount),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MimicFullFrame)->ArgName("strands")->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MimicFullFrame)->ArgName("strands")->Arg(20)->Arg(200)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
 void BM_TubeBuild(benchmark::State& state) {
     const int ring = int(state.range(0));
@@ -68,6 +69,26 @@ void BM_TubeBuild(benchmark::State& state) {
     state.counters["allocs/build"] = double(profile::allocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_TubeBuild)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The body standing while its 20 strands let go after a second each: groups withdraw into the pool
+// and new ones are planted from it all the time, each strand starting its two timers again and
+// the body its cooldown. After 20 s every list and the pool have grown to what they need.
+void BM_MimicReplantFrame(benchmark::State& state) {
+    World w(1);
+    Mimic* mimic = bench::addMimicOnAFloor(w);
+    mimic->minLegLifetime = mimic->maxLegLifetime = 1.0f;
+    for (int i = 0; i < 60 * 20; ++i) w.step(1.0f / 60.0f);
+    const uint64_t before = profile::allocations();
+    int planted = 0;
+    for (auto _ : state) {
+        const int alive = mimic->legCount;
+        w.step(1.0f / 60.0f);
+        planted += std::max(0, mimic->legCount - alive);
+    }
+    state.counters["allocs/frame"] = double(profile::allocations() - before) / double(state.iterations());
+    state.counters["planted/frame"] = double(planted) / double(state.iterations());
+}
+BENCHMARK(BM_MimicReplantFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // What the tube build is held against: copying its output (vertices, normals and triangle indices
 // of a 42-point tube of 8-vertex rings) once.

@@ -34,18 +34,13 @@ public:
     // One build from the line's current points. With fewer than two points the mesh is left as it is.
     void build();
 
-    // The layout as pure functions, shared by build() and the tests.
-    // Appends the triangle indices of a tube over n points with v vertices per ring (n >= 2).
+    // The triangle layout, shared by build() and the tests: appends the indices of a tube over n
+    // points with v vertices per ring (n >= 2).
     static void appendTriangles(int n, int v, std::vector<int>& out);
-    // The area-weighted vertex normals of that layout, summed ring by ring (what recomputing them
-    // from the triangle list gives, without reading it).
-    static void ringNormals(const std::vector<engine::Vec3>& vertices, int n, int v, std::vector<engine::Vec3>& normals);
 
     static void reflect(engine::TypeBuilder<CylinderMesh>& t);
 
 private:
-    // Rings up to this many vertices take their turns from a table.
-    static constexpr int kMaxRing = 64;
     // The point and ring counts the mesh's triangle list was written for.
     int layoutPoints_ = -1;
     int layoutRing_ = -1;

@@ -1,5 +1,6 @@
 #include "mimic/Leg.h"
 
+#include "mimic/FloatLanes.h"
 #include "mimic/Mimic.h"
 #include "mimic/MimicPhysics.h"
 #include "mimic/MimicVectors.h"
@@ -111,38 +112,58 @@ Vec3 Leg::GetPointOnCurve(std::vector<Vec3>& p, float t) {
 
 namespace {
 
-// The same repeated interpolation as GetPointOnCurve, on a copy kept on the stack: a strand's
-// eight handles are copied once per sample, 42 times a frame.
+// The same repeated interpolation as GetPointOnCurve for four parameters at once, each lane its
+// own parameter, on copies of the handles kept on the stack: a strand's eight handles are
+// interpolated for 42 samples a frame.
 constexpr size_t kStackHandles = 16;
-Vec3 pointOnCurveCopy(const Vec3* handles, size_t count, float t) {
-    Vec3 p[kStackHandles];
-    std::copy(handles, handles + count, p);
-    t = std::clamp(t, 0.0f, 1.0f);
+void pointsOnCurve(const Vec3* handles, size_t count, const float* clamped, Vec3* out, size_t lanes) {
+    using float_lanes::Lanes;
+    Lanes x[kStackHandles], y[kStackHandles], z[kStackHandles];
+    for (size_t j = 0; j < count; ++j) {
+        x[j] = float_lanes::splat(handles[j].x);
+        y[j] = float_lanes::splat(handles[j].y);
+        z[j] = float_lanes::splat(handles[j].z);
+    }
+    const Lanes t = float_lanes::load(clamped);
     for (size_t m = count; m >= 2; --m)
-        for (size_t j = 0; j + 1 < m; ++j) p[j] = p[j] + t * (p[j + 1] - p[j]);
-    return p[0];
+        for (size_t j = 0; j + 1 < m; ++j) {
+            x[j] = x[j] + t * (x[j + 1] - x[j]);
+            y[j] = y[j] + t * (y[j + 1] - y[j]);
+            z[j] = z[j] + t * (z[j + 1] - z[j]);
+        }
+    for (size_t l = 0; l < lanes; ++l) out[l] = Vec3(x[0][l], y[0][l], z[0][l]);
 }
 
 }  // namespace
 
 void Leg::sampleInto(const std::vector<Vec3>& curveHandles, int resolution, float t, std::vector<Vec3>& scratch,
                      std::vector<Vec3>& out) {
+    // The parameters first, each held in its sample's x until the points replace them.
     out.clear();
-    const size_t count = curveHandles.size();
-    const bool onStack = count >= 1 && count <= kStackHandles;
-    auto point = [&](float s) {
-        if (onStack) return pointOnCurveCopy(curveHandles.data(), count, s);
-        scratch.assign(curveHandles.begin(), curveHandles.end());
-        return GetPointOnCurve(scratch, s);
-    };
     if (t >= 0) {
         // The parameter is accumulated by repeated 32-bit addition, not computed as i / resolution:
         // with 40 steps the 41st sample lands just below 1, so a full strand has 42 points.
         // A resolution below 1 samples only the start (one step of 1 / 0 overshoots every t).
         const float step = resolution >= 1 ? 1.0f / float(resolution) : INFINITY;
-        for (float s = 0; s <= t; s += step) out.push_back(point(s));
+        for (float s = 0; s <= t; s += step) out.emplace_back(s, 0.0f, 0.0f);
     }
-    out.push_back(point(t));
+    out.emplace_back(t, 0.0f, 0.0f);
+
+    const size_t count = curveHandles.size(), samples = out.size();
+    if (count < 1 || count > kStackHandles) {
+        for (Vec3& sample : out) {
+            scratch.assign(curveHandles.begin(), curveHandles.end());
+            sample = GetPointOnCurve(scratch, sample.x);
+        }
+        return;
+    }
+    for (size_t i = 0; i < samples; i += float_lanes::kWidth) {
+        const size_t lanes = std::min(size_t(float_lanes::kWidth), samples - i);
+        float clamped[float_lanes::kWidth];
+        for (size_t l = 0; l < size_t(float_lanes::kWidth); ++l)
+            clamped[l] = std::clamp(out[i + std::min(l, lanes - 1)].x, 0.0f, 1.0f);
+        pointsOnCurve(curveHandles.data(), count, clamped, out.data() + i, lanes);
+    }
 }
 
 std::vector<Vec3> Leg::GetSamplePoints(std::vector<Vec3> curveHandles, int resolution, float t) {

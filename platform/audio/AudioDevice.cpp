@@ -86,6 +86,10 @@ struct AudioDevice::Impl {
     std::vector<DeviceVoice> voices;  // guarded by lock
     float listener = 1;               // guarded by lock
     std::vector<MixVoice> scratch;    // the callback's own, kept to avoid allocating there
+    // update()'s own, kept for their storage so that a steady frame does not allocate.
+    std::vector<AudioSource*> sources;
+    std::vector<DeviceVoice> published;
+    std::vector<bool> taken;
 
     static void callback(void* self, Uint8* stream, int bytes) {
         auto& m = *static_cast<Impl*>(self);
@@ -153,11 +157,13 @@ bool AudioDevice::silent() const { return impl_->dummy; }
 int AudioDevice::sampleRate() const { return impl_->spec.freq; }
 
 void AudioDevice::update(World& world) {
-    std::vector<DeviceVoice> published;
+    std::vector<DeviceVoice>& published = impl_->published;
+    published.clear();
     auto* system = world.findSystem<AudioSystem>();
     const bool paused = system && system->paused;
     if (!paused) {
-        for (AudioSource* s : world.findComponents<AudioSource>()) {
+        world.findComponents(impl_->sources);
+        for (AudioSource* s : impl_->sources) {
             if (!s->enabled()) continue;
             if (s->isPlaying() && s->clip)
                 published.push_back(
@@ -172,7 +178,8 @@ void AudioDevice::update(World& world) {
     std::lock_guard guard(impl_->lock);
     impl_->listener = system ? system->listenerVolume() : 1.0f;
     std::vector<DeviceVoice>& current = impl_->voices;
-    std::vector<bool> taken(current.size(), false);
+    std::vector<bool>& taken = impl_->taken;
+    taken.assign(current.size(), false);
     for (DeviceVoice& p : published) {
         // The device's own voice for the same sound, if it is still close to where the world is.
         size_t best = current.size();
@@ -192,7 +199,10 @@ void AudioDevice::update(World& world) {
             p.mix.position = current[best].mix.position;
         }
     }
-    current = std::move(published);
+    // Swapped rather than moved, so that both lists keep their storage; the old voices' clips are
+    // let go at once.
+    current.swap(published);
+    published.clear();
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 // A routine runs at once up to its first wait. Waits count game time, so a time scale of 0
 // holds them and 10 runs them ten times faster; `co_await nextFrame()` resumes on the next frame.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -39,6 +40,12 @@ public:
         }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+
+        // Frames are reused (RoutineFrames.cpp): a strand's timers and a cooldown start every few
+        // seconds in a steady game, and a frame taken from the heap each time would be the only
+        // allocation of those frames.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

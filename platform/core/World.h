@@ -104,8 +104,14 @@ public:
     template <class T>
     std::vector<T*> findComponents() const {
         std::vector<T*> out;
-        for (auto& r : roots_) r->getAllInChildren<T>(out);
+        findComponents(out);
         return out;
+    }
+    // The same into a list the caller keeps, so that a walk made every frame does not allocate.
+    template <class T>
+    void findComponents(std::vector<T*>& out) const {
+        out.clear();
+        for (auto& r : roots_) r->getAllInChildren<T>(out);
     }
     void forEachObject(const std::function<void(SceneObject&)>& fn) const;
 

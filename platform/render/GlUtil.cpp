@@ -68,7 +68,7 @@ MeshBuffer::~MeshBuffer() {
 }
 
 void MeshBuffer::upload(const std::vector<float>& vertices, const std::vector<uint32_t>& indices,
-                        const std::vector<int>& components, GLenum usage) {
+                        std::initializer_list<int> components, GLenum usage) {
     if (!vao_) {
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vbo_);
@@ -82,11 +82,13 @@ void MeshBuffer::upload(const std::vector<float>& vertices, const std::vector<ui
     int stride = 0;
     for (int c : components) stride += c;
     int offset = 0;
-    for (size_t i = 0; i < components.size(); ++i) {
-        glEnableVertexAttribArray(GLuint(i));
-        glVertexAttribPointer(GLuint(i), components[i], GL_FLOAT, GL_FALSE, GLsizei(stride * sizeof(float)),
+    GLuint attribute = 0;
+    for (int c : components) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(attribute, c, GL_FLOAT, GL_FALSE, GLsizei(stride * sizeof(float)),
                               reinterpret_cast<const void*>(uintptr_t(offset) * sizeof(float)));
-        offset += components[i];
+        offset += c;
+        ++attribute;
     }
     glBindVertexArray(0);
     count_ = GLsizei(indices.size());

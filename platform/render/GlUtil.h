@@ -4,6 +4,7 @@
 #include "platform/render/Gl.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,10 @@ public:
     MeshBuffer(const MeshBuffer&) = delete;
     MeshBuffer& operator=(const MeshBuffer&) = delete;
 
-    // components: floats per attribute, e.g. {3, 3} for position and normal.
+    // components: floats per attribute, e.g. {3, 3} for position and normal (a list, not a vector:
+    // meshes are uploaded every frame).
     void upload(const std::vector<float>& vertices, const std::vector<uint32_t>& indices,
-                const std::vector<int>& components, GLenum usage = GL_STATIC_DRAW);
+                std::initializer_list<int> components, GLenum usage = GL_STATIC_DRAW);
     void draw(GLenum mode = GL_TRIANGLES) const;
     bool empty() const { return count_ == 0; }
 

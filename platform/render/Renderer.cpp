@@ -17,6 +17,7 @@ namespace engine {
 struct Renderer::Impl {
     SceneRenderer scene;
     UiBatch ui;
+    UiPainter painter;
     RenderStats stats;
     // The 3D image at a reduced resolution, scaled up onto the window.
     GLuint fbo = 0, colour = 0, depth = 0;
@@ -79,7 +80,7 @@ void Renderer::render(World& world, int width, int height, float realSeconds) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     m.ui.begin(width, height);
-    paintUi(world, m.ui, width, height);
+    m.painter.paint(world, m.ui, width, height);
     m.ui.end();
     m.stats.drawCalls = gl::drawCounts().calls - drawnBefore.calls;
     m.stats.triangles = gl::drawCounts().triangles - drawnBefore.triangles;

@@ -23,6 +23,18 @@ std::string lit(const char* stage) { return std::string(shaders::kLighting) + st
 
 Vec4 rgb(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+// Stable, like std::stable_sort, without the buffer that takes from the heap; the lists it orders
+// (cameras, lights) hold a handful of items.
+template <class T, class Less>
+void insertionSort(std::vector<T>& items, Less less) {
+    for (size_t i = 1; i < items.size(); ++i) {
+        T item = items[i];
+        size_t j = i;
+        for (; j > 0 && less(item, items[j - 1]); --j) items[j] = items[j - 1];
+        items[j] = item;
+    }
+}
+
 // The radius of a sphere that holds the primitive's unit shape, scaled.
 float boundingRadius(const Transform& t, MeshRenderer::Shape shape) {
     Vec3 s = glm::abs(t.lossyScale());
@@ -77,21 +89,20 @@ void SceneRenderer::render(World& world, int width, int height, float realSecond
                            bool debug, RenderStats& stats) {
     simulateParticles(world, realSeconds, q, stats);
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : world.findComponents<Camera>())
-        if (c->enabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    stats.cameras = int(cameras.size());
+    world.findComponents(cameras_);
+    std::erase_if(cameras_, [](Camera* c) { return !c->enabled(); });
+    insertionSort(cameras_, [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    stats.cameras = int(cameras_.size());
 
     glEnable(GL_SCISSOR_TEST);
-    if (cameras.empty()) {
+    if (cameras_.empty()) {
         // Nothing to look through: black, like a camera-less scene on a device.
         glViewport(0, 0, width, height);
         glScissor(0, 0, width, height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* cam : cameras) drawCamera(world, *cam, width, height, q, debug, stats);
+    for (Camera* cam : cameras_) drawCamera(world, *cam, width, height, q, debug, stats);
     glDisable(GL_SCISSOR_TEST);
 
     // Forget the GPU copies of meshes and effects that are gone.
@@ -102,13 +113,10 @@ void SceneRenderer::render(World& world, int width, int height, float realSecond
     }
 }
 
-std::vector<SceneRenderer::GpuLight> SceneRenderer::pickLights(World& world, Vec3 eye, int maxLights) const {
-    struct Candidate {
-        float priority;
-        GpuLight light;
-    };
-    std::vector<Candidate> all;
-    for (Light* l : world.findComponents<Light>()) {
+void SceneRenderer::pickLights(World& world, Vec3 eye, int maxLights) {
+    candidates_.clear();
+    world.findComponents(sceneLights_);
+    for (Light* l : sceneLights_) {
         if (!l->enabled() || l->intensity <= 0) continue;
         const Transform& t = l->transform();
         Vec3 p = t.position();
@@ -120,12 +128,12 @@ std::vector<SceneRenderer::GpuLight> SceneRenderer::pickLights(World& world, Vec
         // Directional lights first, then by how close the camera is to the edge of their reach.
         float priority = kind == 1.0f ? -1e9f : glm::distance(p, eye) - l->range;
         if (kind != 1.0f && priority > 0 && glm::distance(p, eye) > l->range * 4 + 30) continue;
-        all.push_back({priority, {Vec4(p, kind), Vec4(f, halfCos), colour}});
+        candidates_.push_back({priority, {Vec4(p, kind), Vec4(f, halfCos), colour}});
     }
-    std::stable_sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.priority < b.priority; });
-    std::vector<GpuLight> out;
-    for (size_t i = 0; i < all.size() && int(i) < std::min(maxLights, 8); ++i) out.push_back(all[i].light);
-    return out;
+    insertionSort(candidates_, [](const LightCandidate& a, const LightCandidate& b) { return a.priority < b.priority; });
+    lights_.clear();
+    for (size_t i = 0; i < candidates_.size() && int(i) < std::min(maxLights, kMaxLights); ++i)
+        lights_.push_back(candidates_[i].light);
 }
 
 gl::MeshBuffer& SceneRenderer::meshFor(ProceduralMesh& mesh) {
@@ -136,12 +144,14 @@ gl::MeshBuffer& SceneRenderer::meshFor(ProceduralMesh& mesh) {
         c.version = ~uint64_t(0);
     }
     if (c.version != mesh.version()) {
-        MeshData m = meshDataFrom(mesh);
-        std::vector<float> v;
-        v.reserve(m.positions.size() * 6);
-        for (size_t i = 0; i < m.positions.size(); ++i) {
-            v.insert(v.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z});
-            v.insert(v.end(), {m.normals[i].x, m.normals[i].y, m.normals[i].z});
+        MeshData& m = meshData_;
+        meshDataFrom(mesh, m);
+        std::vector<float>& v = vertices_;
+        v.resize(m.positions.size() * 6);
+        float* out = v.data();
+        for (size_t i = 0; i < m.positions.size(); ++i, out += 6) {
+            const Vec3 p = m.positions[i], n = m.normals[i];
+            out[0] = p.x, out[1] = p.y, out[2] = p.z, out[3] = n.x, out[4] = n.y, out[5] = n.z;
         }
         c.buffer.upload(v, m.indices, {3, 3}, GL_DYNAMIC_DRAW);
         c.version = mesh.version();
@@ -150,7 +160,7 @@ gl::MeshBuffer& SceneRenderer::meshFor(ProceduralMesh& mesh) {
 }
 
 void SceneRenderer::drawImmediate(const std::vector<float>& vertices, const std::vector<uint32_t>& indices,
-                                  const std::vector<int>& components, GLenum mode) {
+                                  std::initializer_list<int> components, GLenum mode) {
     if (indices.empty()) return;
     scratch_.upload(vertices, indices, components, GL_STREAM_DRAW);
     scratch_.draw(mode);
@@ -176,7 +186,8 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         fog = Vec2(env->fogStart, env->fogEnd) * q.fogDistanceScale;
         fogColor = Vec3(env->fogColor.r, env->fogColor.g, env->fogColor.b);
     }
-    auto lights = pickLights(world, eye, q.maxLights);
+    pickLights(world, eye, q.maxLights);
+    const std::vector<GpuLight>& lights = lights_;
     stats.lights = int(lights.size());
 
     const gl::Program& prog = q.perPixelLighting ? litPixel_ : litVertex_;
@@ -188,15 +199,15 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     glUniform2f(prog.uniform("uFog"), fog.x, fog.y);
     glUniform1i(prog.uniform("uLightCount"), GLint(lights.size()));
     if (!lights.empty()) {
-        std::vector<Vec4> pos, dir, col;
-        for (auto& l : lights) {
-            pos.push_back(l.pos);
-            dir.push_back(l.dir);
-            col.push_back(l.color);
+        Vec4 pos[kMaxLights], dir[kMaxLights], col[kMaxLights];
+        for (size_t i = 0; i < lights.size(); ++i) {
+            pos[i] = lights[i].pos;
+            dir[i] = lights[i].dir;
+            col[i] = lights[i].color;
         }
-        glUniform4fv(prog.uniform("uLightPos"), GLsizei(pos.size()), &pos[0].x);
-        glUniform4fv(prog.uniform("uLightDir"), GLsizei(dir.size()), &dir[0].x);
-        glUniform4fv(prog.uniform("uLightColor"), GLsizei(col.size()), &col[0].x);
+        glUniform4fv(prog.uniform("uLightPos"), GLsizei(lights.size()), &pos[0].x);
+        glUniform4fv(prog.uniform("uLightDir"), GLsizei(lights.size()), &dir[0].x);
+        glUniform4fv(prog.uniform("uLightColor"), GLsizei(lights.size()), &col[0].x);
     }
     const GLint uModel = prog.uniform("uModel"), uNormal = prog.uniform("uNormalMatrix"),
                 uColor = prog.uniform("uColor"), uEmissive = prog.uniform("uEmissive"),
@@ -212,13 +223,13 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     // Our meshes are clockwise seen from the front, and the left-handed projection keeps that on screen.
     glFrontFace(GL_CW);
 
-    struct Item {
-        MeshRenderer* renderer;
-        float distance;
-    };
-    std::vector<Item> opaque, transparent;
+    std::vector<Item>& opaque = opaque_;
+    std::vector<Item>& transparent = transparent_;
+    opaque.clear();
+    transparent.clear();
     batchable_.clear();
-    for (MeshRenderer* r : world.findComponents<MeshRenderer>()) {
+    world.findComponents(renderers_);
+    for (MeshRenderer* r : renderers_) {
         if (!r->enabled()) continue;
         // Merged draws pass the far clip to the GPU's far plane, which clips the same pixels.
         if (StaticBatches::batchable(*r)) {
@@ -290,13 +301,16 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     gl::setUniform(uNormal, Mat4(1));
     glUniform1i(uTwoSided, 1);
     glDisable(GL_CULL_FACE);
-    for (LineRenderer* line : world.findComponents<LineRenderer>()) {
+    world.findComponents(lines_);
+    for (LineRenderer* line : lines_) {
         if (!line->enabled() || line->points.size() < 2) continue;
         if (auto* mr = line->object().get<MeshRenderer>();
             mr && mr->enabled() && mr->shape == MeshRenderer::Shape::Mesh && line->object().get<ProceduralMesh>())
             continue;
-        std::vector<float> v;
-        std::vector<uint32_t> idx;
+        std::vector<float>& v = vertices_;
+        std::vector<uint32_t>& idx = indices_;
+        v.clear();
+        idx.clear();
         const auto& pts = line->points;
         for (size_t i = 0; i < pts.size(); ++i) {
             Vec3 tangent = normalized(pts[std::min(i + 1, pts.size() - 1)] - pts[i > 0 ? i - 1 : 0]);
@@ -330,8 +344,10 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     // Particles: additive glowing quads.
     {
         Vec3 right = cam.transform().right(), up = cam.transform().up();
-        std::vector<float> v;
-        std::vector<uint32_t> idx;
+        std::vector<float>& v = vertices_;
+        std::vector<uint32_t>& idx = indices_;
+        v.clear();
+        idx.clear();
         for (auto& [key, fx] : effects_) {
             ParticleEffect* e = fx.effect.get();
             if (!e) continue;
@@ -389,7 +405,8 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
 void SceneRenderer::simulateParticles(World& world, float dt, const RenderQuality& q, RenderStats& stats) {
     dt = std::clamp(dt, 0.0f, 0.1f);
     std::uniform_real_distribution<float> uni(-1.0f, 1.0f);
-    for (ParticleEffect* e : world.findComponents<ParticleEffect>()) {
+    world.findComponents(effectList_);
+    for (ParticleEffect* e : effectList_) {
         Effect& fx = effects_[e];
         if (fx.effect.get() != e) fx = Effect{e, {}, 0, false};
         fx.seen = true;

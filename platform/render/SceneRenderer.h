@@ -15,6 +15,9 @@
 namespace engine {
 
 class Camera;
+class Light;
+class LineRenderer;
+class MeshRenderer;
 class ParticleEffect;
 class ProceduralMesh;
 
@@ -28,6 +31,8 @@ public:
                 RenderStats& stats);
 
 private:
+    // As many as the shaders take.
+    static constexpr int kMaxLights = 8;
     struct GpuLight {
         Vec4 pos, dir, color;
     };
@@ -50,13 +55,14 @@ private:
 
     void drawCamera(World& world, Camera& cam, int width, int height, const RenderQuality& q, bool debug,
                     RenderStats& stats);
-    std::vector<GpuLight> pickLights(World& world, Vec3 eye, int maxLights) const;
+    // Into lights_.
+    void pickLights(World& world, Vec3 eye, int maxLights);
     void simulateParticles(World& world, float dt, const RenderQuality& q, RenderStats& stats);
     gl::MeshBuffer& meshFor(ProceduralMesh& mesh);
     // A mesh texture by content path, loaded once (0 when it cannot be read: plain colour).
     GLuint textureFor(const std::string& contentPath);
     void drawImmediate(const std::vector<float>& vertices, const std::vector<uint32_t>& indices,
-                       const std::vector<int>& components, GLenum mode);
+                       std::initializer_list<int> components, GLenum mode);
 
     gl::Program litPixel_, litVertex_, particle_, colorLines_;
     std::map<int, gl::MeshBuffer> primitives_;
@@ -66,6 +72,27 @@ private:
     gl::MeshBuffer scratch_;
     StaticBatches static_;
     std::vector<MeshRenderer*> batchable_;  // this frame's, kept for its storage
+    // What a frame gathers, sorts and uploads, kept for their storage: a steady frame draws
+    // without allocating.
+    struct LightCandidate {
+        float priority;
+        GpuLight light;
+    };
+    struct Item {
+        MeshRenderer* renderer;
+        float distance;
+    };
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> sceneLights_;
+    std::vector<LightCandidate> candidates_;
+    std::vector<GpuLight> lights_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<LineRenderer*> lines_;
+    std::vector<ParticleEffect*> effectList_;
+    std::vector<Item> opaque_, transparent_;
+    std::vector<float> vertices_;
+    std::vector<uint32_t> indices_;
+    MeshData meshData_;
     std::minstd_rand rng_{12345};  // never the world's random source: drawing must not change the game
 };
 

@@ -13,14 +13,20 @@ bool StaticBatches::batchable(const MeshRenderer& r) {
     return r.object().isStatic() && r.shape != MeshRenderer::Shape::Mesh && r.color.a >= 0.999f;
 }
 
+bool StaticBatches::Source::describes(const MeshRenderer& r) const {
+    return renderer == &r && poseVersion == r.transform().worldVersion() && color == r.color &&
+           emissive == r.emissive && shape == r.shape && texture == r.texture && textureScale == r.textureScale;
+}
+
 void StaticBatches::update(const std::vector<MeshRenderer*>& batchable) {
-    scratch_.clear();
-    for (const MeshRenderer* r : batchable)
-        scratch_.push_back(
-            {r, r->transform().worldVersion(), r->color, r->emissive, r->shape, r->texture, r->textureScale});
-    if (scratch_ == sources_) return;
+    if (std::equal(batchable.begin(), batchable.end(), sources_.begin(), sources_.end(),
+                   [](const MeshRenderer* r, const Source& s) { return s.describes(*r); }))
+        return;
     rebuild(batchable);
-    sources_.swap(scratch_);
+    sources_.clear();
+    for (const MeshRenderer* r : batchable)
+        sources_.push_back(
+            {r, r->transform().worldVersion(), r->color, r->emissive, r->shape, r->texture, r->textureScale});
 }
 
 void StaticBatches::rebuild(const std::vector<MeshRenderer*>& batchable) {

@@ -42,12 +42,12 @@ private:
         MeshRenderer::Shape shape;
         std::string texture;
         float textureScale;
-        bool operator==(const Source&) const = default;
+        // Compared in place: copying the texture names every frame would allocate.
+        bool describes(const MeshRenderer& r) const;
     };
     void rebuild(const std::vector<MeshRenderer*>& batchable);
 
     std::vector<Source> sources_;
-    std::vector<Source> scratch_;
     std::deque<Batch> batches_;  // buffers are not movable
 };
 

@@ -87,7 +87,33 @@ GLuint UiBatch::texture(const std::string& contentPath) {
     return tex;
 }
 
+GLuint UiBatch::sprite(const std::string& name) {
+    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    std::string path = "sprites/" + name;
+    if (name.find('.') == std::string::npos) path += ".png";
+    const GLuint tex = texture(path);
+    sprites_.emplace(name, tex);
+    return tex;
+}
+
+const TextLayout& UiBatch::layout(const void* owner, std::string_view text, float size, float maxWidth,
+                                  TextAlign align) {
+    CachedLayout& c = layouts_[owner];
+    if (c.frame == 0 || c.text != text || c.size != size || c.maxWidth != maxWidth || c.align != align) {
+        c.text = text;
+        c.size = size;
+        c.maxWidth = maxWidth;
+        c.align = align;
+        c.layout = font_.layout(text, size, maxWidth, align);
+    }
+    c.frame = frame_;
+    return c.layout;
+}
+
 void UiBatch::begin(int width, int height) {
+    // The frame before last drew none of these owners: they may be gone.
+    if (frame_ > 0) std::erase_if(layouts_, [&](const auto& entry) { return entry.second.frame < frame_; });
+    ++frame_;
     width_ = width;
     height_ = height;
     clips_.clear();

@@ -5,9 +5,12 @@
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlUtil.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace engine {
 
@@ -25,6 +28,14 @@ public:
 
     // A picture file under content/ ("sprites/knob.png"); 0 when it cannot be read (drawn plain).
     GLuint texture(const std::string& contentPath);
+    // A sprite by the name images give it ("knob", "knob.png"): the picture sprites/NAME, with
+    // ".png" added when the name has no extension.
+    GLuint sprite(const std::string& name);
+
+    // The font's layout of a text, kept per owner (a label, a list entry) and laid out again only
+    // when the text, size, width or alignment change, so that steady frames lay out nothing.
+    // Layouts whose owner was not drawn in the last frame are let go at the next begin().
+    const TextLayout& layout(const void* owner, std::string_view text, float size, float maxWidth, TextAlign align);
 
     void rect(PixelRect r, Color c);
     void image(PixelRect r, Color c, GLuint texture, Vec4 uv = {0, 0, 1, 1});
@@ -58,6 +69,16 @@ private:
     FontAtlas font_;
     bool fontLoaded_ = false;
     std::map<std::string, GLuint> textures_;
+    std::map<std::string, GLuint, std::less<>> sprites_;
+    struct CachedLayout {
+        std::string text;
+        float size = 0, maxWidth = 0;
+        TextAlign align = TextAlign::Left;
+        TextLayout layout;
+        uint64_t frame = 0;
+    };
+    std::unordered_map<const void*, CachedLayout> layouts_;
+    uint64_t frame_ = 0;
     std::vector<PixelRect> clips_;
     int width_ = 0, height_ = 0;
 };

@@ -29,7 +29,7 @@ struct Painter {
         float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
         if (fill <= 0 || r.w <= 0 || r.h <= 0) return;
         r.w *= fill;
-        GLuint tex = img.sprite.empty() ? 0 : batch.texture(spritePath(img.sprite));
+        GLuint tex = img.sprite.empty() ? 0 : batch.sprite(img.sprite);
         batch.image(r, img.color, tex, {0, 0, fill, 1});
     }
 
@@ -42,7 +42,7 @@ struct Painter {
         TextAlign align = l.align == Label::Align::Left    ? TextAlign::Left
                           : l.align == Label::Align::Right ? TextAlign::Right
                                                            : TextAlign::Center;
-        TextLayout layout = batch.font().layout(l.text, size, r.w, align);
+        const TextLayout& layout = batch.layout(&l, l.text, size, r.w, align);
         // Centred in the rectangle's height; longer text spills out evenly above and below.
         batch.text(layout, {r.x, r.y + (r.h - layout.height) * 0.5f}, l.color);
     }
@@ -104,7 +104,8 @@ struct Painter {
             PixelRect r = pixels(d.itemScreenRect(i));
             batch.rect(r, i == d.value() ? chosen : back);
             float size = r.h * 0.5f;
-            TextLayout layout = batch.font().layout(d.options[size_t(i)], size, r.w - size, TextAlign::Left);
+            const std::string& option = d.options[size_t(i)];
+            const TextLayout& layout = batch.layout(&option, option, size, r.w - size, TextAlign::Left);
             batch.text(layout, {r.x + size * 0.5f, r.y + (r.h - layout.height) * 0.5f}, text);
         }
     }
@@ -123,25 +124,22 @@ struct Painter {
         }
         for (size_t i = 0; i < o.childCount(); ++i) object(*o.child(i), false);
     }
-
-    static std::string spritePath(const std::string& name) {
-        std::string path = "sprites/" + name;
-        if (name.find('.') == std::string::npos) path += ".png";
-        return path;
-    }
 };
 
 }  // namespace
 
-void paintUi(World& world, UiBatch& batch, int width, int height) {
+void UiPainter::paint(World& world, UiBatch& batch, int width, int height) {
     ui(world).screen = Screen{width, height};
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : world.findComponents<Canvas>())
-        if (c->enabled()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    world.findComponents(canvases_);
+    std::erase_if(canvases_, [](Canvas* c) { return !c->enabled(); });
+    // Stable without std::stable_sort's heap buffer: a scene has a few canvases.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j]->sortOrder < canvases_[j - 1]->sortOrder; --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
     Painter p{batch, height};
-    for (Canvas* c : canvases) p.object(c->object(), true);
-    for (Dropdown* d : world.findComponents<Dropdown>())
+    for (Canvas* c : canvases_) p.object(c->object(), true);
+    world.findComponents(dropdowns_);
+    for (Dropdown* d : dropdowns_)
         if (d->enabled() && d->expanded()) p.dropdownList(*d);
 }
 

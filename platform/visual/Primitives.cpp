@@ -130,10 +130,10 @@ MeshData buildPrimitive(MeshRenderer::Shape shape) {
     return m;
 }
 
-MeshData meshDataFrom(const ProceduralMesh& mesh) {
-    MeshData m;
+void meshDataFrom(const ProceduralMesh& mesh, MeshData& m) {
     m.positions = mesh.vertices;
     m.normals = mesh.normals;
+    m.indices.clear();
     const auto count = mesh.vertices.size();
     for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
         int a = mesh.triangles[i], b = mesh.triangles[i + 1], c = mesh.triangles[i + 2];
@@ -151,7 +151,6 @@ MeshData meshDataFrom(const ProceduralMesh& mesh) {
         }
         for (auto& n : m.normals) n = normalized(n);
     }
-    return m;
 }
 
 }  // namespace engine

@@ -19,8 +19,9 @@ struct MeshData {
 
 MeshData buildPrimitive(MeshRenderer::Shape shape);
 
-// A copy of a procedural mesh that a GPU can take: indices out of range are dropped, and missing
+// A copy of a procedural mesh that a GPU can take, into out (whose storage is reused: meshes that
+// change every frame are copied every frame): indices out of range are dropped, and missing
 // normals are computed.
-MeshData meshDataFrom(const ProceduralMesh& mesh);
+void meshDataFrom(const ProceduralMesh& mesh, MeshData& out);
 
 }  // namespace engine

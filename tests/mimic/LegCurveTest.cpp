@@ -74,3 +74,21 @@ TEST(LegCurve, ResolutionBelowOneSamplesOnlyTheStartAndTheEnd) {
         EXPECT_EQ(points[0], eightHandles()[0]);
     }
 }
+
+// Samples are worked out several at a time: each must still be exactly the repeated interpolation
+// at its own accumulated parameter, whatever the handle count (more than sixteen take another way).
+TEST(LegCurve, EverySampleIsThePointOnTheCurveAtItsParameter) {
+    for (size_t count : {size_t(3), size_t(8), size_t(11), size_t(16), size_t(20)}) {
+        std::vector<Vec3> h;
+        for (size_t i = 0; i < count; ++i) h.push_back({float(i), std::sin(float(i)), 0.3f * float(i % 3)});
+        for (float t : {1.0f, 0.37f, 0.0f}) {
+            const auto points = Leg::GetSamplePoints(h, 40, t);
+            float s = 0;
+            for (size_t i = 0; i < points.size(); ++i, s += 1.0f / 40.0f) {
+                auto copy = h;
+                const Vec3 expected = Leg::GetPointOnCurve(copy, i + 1 == points.size() ? t : s);
+                EXPECT_EQ(points[i], expected) << count << " handles, t " << t << ", sample " << i;
+            }
+        }
+    }
+}

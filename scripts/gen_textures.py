@@ -119,10 +119,31 @@ def bark(rng):
     return image(shade)
 
 
+def tiles(rng):
+    # Kitchen floor tiles: a checker of two greys in 4 x 4 squares, with grout lines and wear.
+    wear = [Noise(rng, c) for c in (4, 16)]
+
+    def shade(x, y):
+        i, j = int(x * 4), int(y * 4)
+        fx, fy = x * 4 - i, y * 4 - j
+        v = 0.9 if (i + j) % 2 == 0 else 0.62
+        if min(fx, 1 - fx, fy, 1 - fy) < 0.035:
+            v = 0.4
+        v *= 0.85 + 0.15 * fbm(wear, x, y)
+        return v, v * 0.98, v * 0.95
+    return image(shade)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rng = random.Random(20261224)
     for name, make in (("snow", snow), ("planks", planks), ("wallpaper", wallpaper), ("bark", bark)):
+        path = os.path.join(OUT, name + ".png")
+        png(path, make(rng))
+        print("wrote", os.path.relpath(path))
+    # The ground floor's surfaces, on a seed of their own so that the ones above never change.
+    rng = random.Random(20261225)
+    for name, make in (("tiles", tiles),):
         path = os.path.join(OUT, name + ".png")
         png(path, make(rng))
         print("wrote", os.path.relpath(path))

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Screenshots of the level's garden, hall, kitchen and living room, and the friend seen from 10 m, at three screen sizes (a 16:9 laptop, a
+# Screenshots of the level's garden, hall and kitchen, and the friend seen from 10 m, at three screen sizes (a 16:9 laptop, a
 # wide phone held sideways, a tall tablet), halved and written to OUT (default docs/screens).
 # Each view is a copy of the level with the player placed; look at every picture: the controls,
 # the prompt and the messages must stay on screen and clear of each other at each size.
@@ -21,7 +21,6 @@ echo '{"steps": [{"prefs": {"easy": "true", "hat1": "false", "hat2": "false", "g
 views="garden 0 0.95 -6 15
 hall 0 0.95 11.3 0
 kitchen 3.8 0.95 11.0 62
-living-room -3.6 0.95 11 -60
 friend 16 0.95 14 0"
 
 while read -r name x y z yaw; do

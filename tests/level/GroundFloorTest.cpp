@@ -1,6 +1,8 @@
 // The ground floor's five Respawn variants: each keeps one card and one hammer, the card where the
 // padlocked door guards it and the hammer where the rotten door does, lying still once they settle.
+// And every dialog spot of the level has its line in all six languages.
 #include "friend/Respawn.h"
+#include "inventory/DialogTrigger.h"
 
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsSystem.h"
@@ -49,4 +51,26 @@ TEST(GroundFloor, EveryRespawnVariantLeavesTheCardInTheKitchenAndTheHammerInTheS
         world.clear();
     }
     EXPECT_EQ(seen.size(), 5u) << "every variant was drawn at least once";
+}
+
+TEST(GroundFloor, EveryDialogSpotSpeaksAllSixLanguages) {
+    MemoryPrefs prefs;
+    World world{1};
+    world.system<PrefsSystem>().use(prefs);
+    std::string error;
+    ASSERT_TRUE(loadScene(world, contentDir() + "/scenes/Act1NewHouse.json", &error)) << error;
+    int spots = 0;
+    world.forEachObject([&](SceneObject& o) {
+        const DialogTrigger* d = o.get<DialogTrigger>();
+        if (!d) return;
+        ++spots;
+        SCOPED_TRACE(o.name());
+        EXPECT_EQ(o.tag(), "Dialog");
+        for (const std::string* line : {&d->english, &d->russian, &d->polish, &d->indonesian, &d->ukran, &d->spanish})
+            EXPECT_FALSE(line->empty());
+        EXPECT_NE(d->russian, d->english);
+        EXPECT_NE(d->spanish, d->english);
+    });
+    EXPECT_GE(spots, 10) << "a hint at each puzzle of the ground floor";
+    world.clear();
 }

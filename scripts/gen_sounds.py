@@ -50,6 +50,15 @@ def envelope(n, attack, decay):
     return [(i / a) if i < a else math.exp(-(i - a) / (decay * RATE)) for i in range(n)]
 
 
+def looped(out, fade):
+    """Cross-fades the last `fade` samples into the first ones, so that the clip loops without a click."""
+    n = len(out)
+    for i in range(fade):
+        w = i / fade
+        out[i] = out[i] * w + out[n - fade + i] * (1 - w)
+    return out[: n - fade]
+
+
 def footstep_wood(rng):
     n = int(0.28 * RATE)
     # A knock: a low resonant thump under a short click of filtered noise.
@@ -120,11 +129,7 @@ def house_music(rng):
             e = math.exp(-i / (0.35 * RATE))
             out[start + i] += 0.12 * e * (math.sin(2 * math.pi * f * i / RATE) + 0.3 * math.sin(4 * math.pi * f * i / RATE))
     # Loops cleanly: fade the last half second into the first.
-    fade = RATE // 2
-    for i in range(fade):
-        w = i / fade
-        out[i] = out[i] * w + out[n - fade + i] * (1 - w)
-    return out[: n - fade]
+    return looped(out, RATE // 2)
 
 
 def garden_wind(rng):
@@ -264,11 +269,7 @@ def menu_music(rng):
             e = math.exp(-i / (0.25 * RATE))
             ph = 2 * math.pi * f * i / RATE
             out[start + i] += loud * e * (math.sin(ph) + 0.25 * math.sin(3 * ph) + 0.1 * math.sin(5.02 * ph))
-    fade = RATE // 2
-    for i in range(fade):
-        w = i / fade
-        out[i] = out[i] * w + out[n - fade + i] * (1 - w)
-    return out[: n - fade]
+    return looped(out, RATE // 2)
 
 
 def door_crash(rng):
@@ -307,11 +308,7 @@ def pot_boil(rng):
         for i in range(int(0.06 * RATE)):
             t = i / RATE
             out[start + i] += 0.3 * math.sin(2 * math.pi * (f + 4000 * t) * t) * math.exp(-t / 0.012)
-    fade = RATE // 4
-    for i in range(fade):
-        w = i / fade
-        out[i] = out[i] * w + out[n - fade + i] * (1 - w)
-    return out[: n - fade]
+    return looped(out, RATE // 4)
 
 
 def switch_click(rng):

@@ -29,7 +29,7 @@ constexpr Room kStoreroom{"the storeroom", 3.1f, 7.4f, 19.6f, 25.9f};
 
 TEST(GroundFloor, EveryRespawnVariantLeavesTheCardInTheKitchenAndTheHammerInTheStoreroom) {
     std::set<int> seen;
-    for (uint64_t seed = 1; seed < 60 && seen.size() < 5; ++seed) {
+    for (uint32_t seed = 1; seed < 60 && seen.size() < 5; ++seed) {
         MemoryPrefs prefs;
         World world{seed};
         world.system<PrefsSystem>().use(prefs);

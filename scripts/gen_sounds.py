@@ -340,6 +340,40 @@ def vent_open(rng):
     return [0.5 * a + b for a, b in zip(scrape, clank)]
 
 
+def bulb_burst(rng):
+    n = int(1.6 * RATE)
+    # A light bulb bursting over your head: a sharp glassy crack, a fizz of sparks, then a low
+    # sting swelling under the dark.
+    crack = [s * e for s, e in zip(highpass(noise(rng, n), 2500), envelope(n, 0.001, 0.03))]
+    fizz = [0.35 * s * (1 if rng.random() < 0.25 else 0.2) * math.exp(-i / (0.25 * RATE))
+            for i, s in enumerate(highpass(noise(rng, n), 4000))]
+    sting = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / 0.25) * math.exp(-t / 0.7)
+        sting.append(0.35 * env * (math.sin(2 * math.pi * 61.7 * t) + 0.6 * math.sin(2 * math.pi * 65.4 * t)
+                                   + 0.3 * math.sin(2 * math.pi * 123.5 * t)))
+    return [c + f + s for c, f, s in zip(crack, fizz, sting)]
+
+
+def portal_whoosh(rng):
+    n = int(2.8 * RATE)
+    out = []
+    # The portal pulling you through: noise swept up and back down, over a rising shimmer.
+    src = noise(rng, n)
+    y1 = y2 = 0.0
+    for i, s in enumerate(src):
+        t = i / RATE
+        cutoff = 300 + 2600 * math.sin(math.pi * min(1.0, t / 2.6))
+        a = 1.0 - math.exp(-2.0 * math.pi * cutoff / RATE)
+        y1 += a * (s - y1)
+        y2 += a * (y1 - y2)
+        env = math.sin(math.pi * min(1.0, t / 2.8)) ** 1.5
+        shimmer = 0.25 * math.sin(2 * math.pi * (220 + 180 * t) * t) * math.sin(2 * math.pi * 6 * t)
+        out.append(env * (y2 * 1.6 + shimmer))
+    return out
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rng = random.Random(20261223)
@@ -361,8 +395,12 @@ def main():
     write("dig", dig(rng))
     write("coin", coin(rng))
     write("chase_sting", chase_sting(rng))
-    # The ground floor's props, on a seed of their own for the same reason.
+    # The upstairs' sounds, on a seed of their own.
     rng = random.Random(20261225)
+    write("bulb_burst", bulb_burst(rng))
+    write("portal_whoosh", portal_whoosh(rng))
+    # The ground floor's props, on a seed of their own for the same reason.
+    rng = random.Random(20261226)
     write("door_crash", door_crash(rng))
     write("pot_boil", pot_boil(rng))
     write("switch_click", switch_click(rng))

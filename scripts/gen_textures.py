@@ -134,19 +134,51 @@ def tiles(rng):
     return image(shade)
 
 
+
+def roof(rng):
+    # Rows of slates, each row offset by half a slate, each slate its own shade, with moss.
+    moss = [Noise(rng, c) for c in (4, 16)]
+    shades = [[0.6 + 0.3 * rng.random() for _ in range(4)] for _ in range(8)]
+
+    def shade(x, y):
+        row = int(y * 8)
+        u = (x * 4 + (0.5 if row % 2 else 0)) % 4
+        col = int(u)
+        v = shades[row][col]
+        if y * 8 - row < 0.12 or u - col < 0.04:
+            v *= 0.4
+        m = fbm(moss, x, y)
+        return v * (0.9 + 0.1 * m), v * (0.92 + 0.12 * m), v
+    return image(shade)
+
+
+def carpet(rng):
+    # A worn woven carpet: a fine cross weave under a faded lozenge border.
+    wear = [Noise(rng, c) for c in (4, 8)]
+
+    def shade(x, y):
+        weave = 0.88 + 0.06 * math.sin(x * SIZE * math.pi / 2) * math.sin(y * SIZE * math.pi / 2)
+        d = abs((x * 2) % 1 - 0.5) + abs((y * 2) % 1 - 0.5)
+        band = 0.8 if 0.42 < d < 0.5 else 1.0
+        v = weave * band * (0.8 + 0.2 * fbm(wear, x, y))
+        return v, v * 0.95, v * 0.92
+    return image(shade)
+
+
+def write_all(rng, recipes):
+    for name, make in recipes:
+        path = os.path.join(OUT, name + ".png")
+        png(path, make(rng))
+        print("wrote", os.path.relpath(path))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    rng = random.Random(20261224)
-    for name, make in (("snow", snow), ("planks", planks), ("wallpaper", wallpaper), ("bark", bark)):
-        path = os.path.join(OUT, name + ".png")
-        png(path, make(rng))
-        print("wrote", os.path.relpath(path))
-    # The ground floor's surfaces, on a seed of their own so that the ones above never change.
-    rng = random.Random(20261225)
-    for name, make in (("tiles", tiles),):
-        path = os.path.join(OUT, name + ".png")
-        png(path, make(rng))
-        print("wrote", os.path.relpath(path))
+    write_all(random.Random(20261224), (("snow", snow), ("planks", planks), ("wallpaper", wallpaper), ("bark", bark)))
+    # The upstairs' surfaces, on a seed of their own, so that the ones above never change.
+    write_all(random.Random(20261225), (("roof", roof), ("carpet", carpet)))
+    # The ground floor's, likewise.
+    write_all(random.Random(20261226), (("tiles", tiles),))
 
 
 if __name__ == "__main__":

@@ -401,11 +401,8 @@ def main():
     write("portal_whoosh", portal_whoosh(rng))
     # The ground floor's props, on a seed of their own for the same reason.
     rng = random.Random(20261226)
-    write("door_crash", door_crash(rng))
-    write("pot_boil", pot_boil(rng))
-    write("switch_click", switch_click(rng))
-    write("card_refused", card_refused(rng))
-    write("vent_open", vent_open(rng))
+    for make in (door_crash, pot_boil, switch_click, card_refused, vent_open):
+        write(make.__name__, make(rng))
 
 
 if __name__ == "__main__":

@@ -311,14 +311,6 @@ def pot_boil(rng):
     return looped(out, RATE // 4)
 
 
-def switch_click(rng):
-    n = int(0.18 * RATE)
-    # A wall switch or a card reader that takes the card: a firm snap and a short electric beep.
-    snap = [s * math.exp(-i / (0.006 * RATE)) for i, s in enumerate(highpass(noise(rng, n), 1500))]
-    beep = [0.35 * math.sin(2 * math.pi * 1760 * i / RATE) * (1.0 if 0.03 * RATE < i < 0.14 * RATE else 0.0) for i in range(n)]
-    return [a + b for a, b in zip(snap, beep)]
-
-
 def card_refused(rng):
     n = int(0.5 * RATE)
     # The reader refuses: two low buzzing beeps.
@@ -372,6 +364,65 @@ def portal_whoosh(rng):
         shimmer = 0.25 * math.sin(2 * math.pi * (220 + 180 * t) * t) * math.sin(2 * math.pi * 6 * t)
         out.append(env * (y2 * 1.6 + shimmer))
     return out
+def shotgun(rng):
+    n = int(1.2 * RATE)
+    # A shotgun in a low room: a hard crack, a chesty boom, and the concrete ringing after.
+    crack = [s * e for s, e in zip(highpass(noise(rng, n), 1800), envelope(n, 0.001, 0.02))]
+    boom = [math.sin(2 * math.pi * (90 - 50 * i / n) * i / RATE) * math.exp(-i / (0.12 * RATE)) for i in range(n)]
+    tail = [s * e for s, e in zip(lowpass(noise(rng, n), 900), envelope(n, 0.01, 0.35))]
+    return [c + 0.9 * b + 0.5 * t for c, b, t in zip(crack, boom, tail)]
+
+
+def window_crash(rng):
+    n = int(1.6 * RATE)
+    out = [0.0] * n
+    # Glass bursting: a bright burst, then shards tinkling as they land, each a short high ping.
+    burst = highpass(noise(rng, n), 2500)
+    for i in range(n):
+        out[i] += 0.8 * burst[i] * math.exp(-i / (0.08 * RATE))
+    for _ in range(26):
+        start = int(rng.uniform(0.05, 1.3) * RATE)
+        f = rng.uniform(2500, 6000)
+        a = rng.uniform(0.15, 0.4)
+        for i in range(min(int(0.12 * RATE), n - start)):
+            out[start + i] += a * math.sin(2 * math.pi * f * i / RATE) * math.exp(-i / (0.02 * RATE))
+    return out
+
+
+def magic_hum(rng):
+    seconds = 4
+    n = seconds * RATE
+    # The ritual's hum: a low chord that beats against itself, with a whispering noise above.
+    # Whole cycles of every partial over the four seconds, so the loop has no seam.
+    out = []
+    for i in range(n):
+        t = i / RATE
+        v = 0.0
+        for f, a in ((55.0, 0.35), (55.25, 0.3), (82.5, 0.2), (110.0, 0.15), (165.0, 0.08)):
+            v += a * math.sin(2 * math.pi * f * t)
+        out.append(v * (0.8 + 0.2 * math.sin(2 * math.pi * t / seconds)))
+    whisper = highpass(lowpass(noise(rng, n), 5000), 1500)
+    edge = RATE // 10
+    return [o + 0.06 * w * min(1.0, i / edge, (n - i) / edge) for i, (o, w) in enumerate(zip(out, whisper))]
+
+
+def ball_put(rng):
+    n = int(0.45 * RATE)
+    # A magic ball laid on stone: a soft knock and a glassy ring that fades.
+    knock = [s * e for s, e in zip(lowpass(noise(rng, n), 800), envelope(n, 0.001, 0.02))]
+    ring = [0.4 * math.sin(2 * math.pi * 880 * i / RATE) * math.exp(-i / (0.15 * RATE)) for i in range(n)]
+    return [k + r for k, r in zip(knock, ring)]
+
+
+def magic_ball(rng):
+    n = int(0.7 * RATE)
+    # A magic ball taken: a rising shimmer of three partials.
+    out = []
+    for i in range(n):
+        t = i / RATE
+        e = min(1.0, t / 0.03) * math.exp(-t / 0.25)
+        out.append(e * sum(a * math.sin(2 * math.pi * f * (1 + 0.5 * t) * t) for f, a in ((660, 0.4), (990, 0.3), (1320, 0.2))))
+    return out
 
 
 def main():
@@ -399,9 +450,16 @@ def main():
     rng = random.Random(20261225)
     write("bulb_burst", bulb_burst(rng))
     write("portal_whoosh", portal_whoosh(rng))
+    # The basement's own seed, for the same reason.
+    rng = random.Random(20261225)
+    write("shotgun", shotgun(rng))
+    write("window_crash", window_crash(rng))
+    write("magic_hum", magic_hum(rng))
+    write("ball_put", ball_put(rng))
+    write("magic_ball", magic_ball(rng))
     # The ground floor's props, on a seed of their own for the same reason.
     rng = random.Random(20261226)
-    for make in (door_crash, pot_boil, switch_click, card_refused, vent_open):
+    for make in (door_crash, pot_boil, card_refused, vent_open):
         write(make.__name__, make(rng))
 
 

@@ -119,7 +119,7 @@ def bark(rng):
     return image(shade)
 
 
-def tiles(rng):
+def kitchen_tiles(rng):
     # Kitchen floor tiles: a checker of two greys in 4 x 4 squares, with grout lines and wear.
     wear = [Noise(rng, c) for c in (4, 16)]
 
@@ -165,6 +165,33 @@ def carpet(rng):
     return image(shade)
 
 
+def concrete(rng):
+    # Poured concrete: blotchy grey with fine grit and a few dark pits.
+    n = [Noise(rng, c) for c in (3, 8, 32)]
+    pits = {(rng.randrange(SIZE), rng.randrange(SIZE)) for _ in range(90)}
+
+    def shade(x, y):
+        v = 0.62 + 0.22 * fbm(n, x, y)
+        if (int(x * SIZE), int(y * SIZE)) in pits:
+            v *= 0.55
+        return v, v * 0.98, v * 0.95
+    return image(shade)
+
+
+def tiles(rng):
+    # White lab tiles, four to a side, with grey grout and faint grime.
+    grime = [Noise(rng, c) for c in (4, 16)]
+
+    def shade(x, y):
+        gx, gy = (x * 4) % 1, (y * 4) % 1
+        if min(gx, 1 - gx, gy, 1 - gy) < 0.03:
+            v = 0.45
+        else:
+            v = 0.9 - 0.12 * fbm(grime, x, y)
+        return v, v, v * 1.02
+    return image(shade)
+
+
 def write_all(rng, recipes):
     for name, make in recipes:
         path = os.path.join(OUT, name + ".png")
@@ -175,10 +202,11 @@ def write_all(rng, recipes):
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_all(random.Random(20261224), (("snow", snow), ("planks", planks), ("wallpaper", wallpaper), ("bark", bark)))
-    # The upstairs' surfaces, on a seed of their own, so that the ones above never change.
+    # Each later set draws from a fresh source of its own, so that adding one never changes the others.
     write_all(random.Random(20261225), (("roof", roof), ("carpet", carpet)))
+    write_all(random.Random(20261225), (("concrete", concrete), ("tiles", tiles)))
     # The ground floor's, likewise.
-    write_all(random.Random(20261226), (("tiles", tiles),))
+    write_all(random.Random(20261226), (("kitchen_tiles", kitchen_tiles),))
 
 
 if __name__ == "__main__":

@@ -50,6 +50,15 @@ def envelope(n, attack, decay):
     return [(i / a) if i < a else math.exp(-(i - a) / (decay * RATE)) for i in range(n)]
 
 
+def looped(out, fade):
+    """Cross-fades the last `fade` samples into the first ones, so that the clip loops without a click."""
+    n = len(out)
+    for i in range(fade):
+        w = i / fade
+        out[i] = out[i] * w + out[n - fade + i] * (1 - w)
+    return out[: n - fade]
+
+
 def footstep_wood(rng):
     n = int(0.28 * RATE)
     # A knock: a low resonant thump under a short click of filtered noise.
@@ -120,11 +129,7 @@ def house_music(rng):
             e = math.exp(-i / (0.35 * RATE))
             out[start + i] += 0.12 * e * (math.sin(2 * math.pi * f * i / RATE) + 0.3 * math.sin(4 * math.pi * f * i / RATE))
     # Loops cleanly: fade the last half second into the first.
-    fade = RATE // 2
-    for i in range(fade):
-        w = i / fade
-        out[i] = out[i] * w + out[n - fade + i] * (1 - w)
-    return out[: n - fade]
+    return looped(out, RATE // 2)
 
 
 def garden_wind(rng):
@@ -264,11 +269,67 @@ def menu_music(rng):
             e = math.exp(-i / (0.25 * RATE))
             ph = 2 * math.pi * f * i / RATE
             out[start + i] += loud * e * (math.sin(ph) + 0.25 * math.sin(3 * ph) + 0.1 * math.sin(5.02 * ph))
-    fade = RATE // 2
-    for i in range(fade):
-        w = i / fade
-        out[i] = out[i] * w + out[n - fade + i] * (1 - w)
-    return out[: n - fade]
+    return looped(out, RATE // 2)
+
+
+def door_crash(rng):
+    n = int(1.4 * RATE)
+    # A door smashed off its hinges: a heavy wooden thud, splintering cracks, then the leaf landing.
+    out = [0.0] * n
+    thud = lowpass(noise(rng, n), 500)
+    for i in range(n):
+        t = i / RATE
+        out[i] += 0.9 * thud[i] * math.exp(-t / 0.12) + 0.8 * math.sin(2 * math.pi * 70 * t) * math.exp(-t / 0.15)
+    for k in range(7):
+        start = int(rng.uniform(0.02, 0.45) * RATE)
+        m = min(int(0.08 * RATE), n - start)
+        crack = highpass(noise(rng, m), 1800)
+        for i in range(m):
+            out[start + i] += 0.6 * crack[i] * math.exp(-i / (0.015 * RATE))
+    land = int(0.85 * RATE)
+    body = lowpass(noise(rng, n - land), 350)
+    for i in range(n - land):
+        t = i / RATE
+        out[land + i] += 0.7 * body[i] * math.exp(-t / 0.1) + 0.5 * math.sin(2 * math.pi * 55 * t) * math.exp(-t / 0.2)
+    return out
+
+
+def pot_boil(rng):
+    seconds = 4
+    n = seconds * RATE
+    out = [0.0] * n
+    # A pot on the boil, looped while it cooks: a low simmer under bubbles that pop at random.
+    simmer = lowpass(noise(rng, n), 300)
+    for i in range(n):
+        out[i] = 0.25 * simmer[i]
+    for _ in range(70):
+        start = rng.randrange(0, n - int(0.06 * RATE))
+        f = rng.uniform(250, 700)
+        for i in range(int(0.06 * RATE)):
+            t = i / RATE
+            out[start + i] += 0.3 * math.sin(2 * math.pi * (f + 4000 * t) * t) * math.exp(-t / 0.012)
+    return looped(out, RATE // 4)
+
+
+def card_refused(rng):
+    n = int(0.5 * RATE)
+    # The reader refuses: two low buzzing beeps.
+    out = []
+    for i in range(n):
+        t = i / RATE
+        on = (0.0 < t < 0.18) or (0.26 < t < 0.44)
+        ph = 220 * t
+        out.append(0.4 * (2 * (ph % 1.0) - 1) * (1.0 if on else 0.0))
+    return lowpass(out, 2500)
+
+
+def vent_open(rng):
+    n = int(0.6 * RATE)
+    # A metal vent cover pulled off: a tinny scrape and a hollow clank.
+    scrape = [s * min(1.0, i / (0.02 * RATE)) * math.exp(-i / (0.15 * RATE)) for i, s in enumerate(highpass(noise(rng, n), 2200))]
+    clank = [0.6 * (math.sin(2 * math.pi * 430 * i / RATE) + 0.5 * math.sin(2 * math.pi * 1130 * i / RATE))
+             * math.exp(-max(0, i - int(0.25 * RATE)) / (0.08 * RATE)) * (1.0 if i > 0.25 * RATE else 0.0) for i in range(n)]
+    return [0.5 * a + b for a, b in zip(scrape, clank)]
 
 
 def bulb_burst(rng):
@@ -302,6 +363,7 @@ def portal_whoosh(rng):
         env = math.sin(math.pi * min(1.0, t / 2.8)) ** 1.5
         shimmer = 0.25 * math.sin(2 * math.pi * (220 + 180 * t) * t) * math.sin(2 * math.pi * 6 * t)
         out.append(env * (y2 * 1.6 + shimmer))
+    return out
 def shotgun(rng):
     n = int(1.2 * RATE)
     # A shotgun in a low room: a hard crack, a chesty boom, and the concrete ringing after.
@@ -395,6 +457,10 @@ def main():
     write("magic_hum", magic_hum(rng))
     write("ball_put", ball_put(rng))
     write("magic_ball", magic_ball(rng))
+    # The ground floor's props, on a seed of their own for the same reason.
+    rng = random.Random(20261226)
+    for make in (door_crash, pot_boil, card_refused, vent_open):
+        write(make.__name__, make(rng))
 
 
 if __name__ == "__main__":

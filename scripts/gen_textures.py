@@ -119,6 +119,22 @@ def bark(rng):
     return image(shade)
 
 
+def kitchen_tiles(rng):
+    # Kitchen floor tiles: a checker of two greys in 4 x 4 squares, with grout lines and wear.
+    wear = [Noise(rng, c) for c in (4, 16)]
+
+    def shade(x, y):
+        i, j = int(x * 4), int(y * 4)
+        fx, fy = x * 4 - i, y * 4 - j
+        v = 0.9 if (i + j) % 2 == 0 else 0.62
+        if min(fx, 1 - fx, fy, 1 - fy) < 0.035:
+            v = 0.4
+        v *= 0.85 + 0.15 * fbm(wear, x, y)
+        return v, v * 0.98, v * 0.95
+    return image(shade)
+
+
+
 def roof(rng):
     # Rows of slates, each row offset by half a slate, each slate its own shade, with moss.
     moss = [Noise(rng, c) for c in (4, 16)]
@@ -189,6 +205,8 @@ def main():
     # Each later set draws from a fresh source of its own, so that adding one never changes the others.
     write_all(random.Random(20261225), (("roof", roof), ("carpet", carpet)))
     write_all(random.Random(20261225), (("concrete", concrete), ("tiles", tiles)))
+    # The ground floor's, likewise.
+    write_all(random.Random(20261226), (("kitchen_tiles", kitchen_tiles),))
 
 
 if __name__ == "__main__":

@@ -192,11 +192,11 @@ TEST_F(LevelSound, A20SecondRunIsHeardAndEverySoundStartsWithinAFrameOfItsEvent)
     aimAt(world.findPath("Key")->transform().position());
     use();
     ASSERT_TRUE(world.findPath("Player/Camera/HandRig/KeyHandL/KeyModelL")->activeSelf()) << "the key is in hand";
-    place({0, 0.95f, 15.35f}, 90, 0);
+    place({1.6f, 0.95f, 13.4f}, 90, 0);
     aimAt(world.findPath("KitchenDoor/Padlock")->transform().position());
     expectStartAt("sounds/padlock_open.wav", "Padlock", use());
     seconds(1.5f);
-    place({0, 0.95f, 15.35f}, 90, 0);
+    place({1.6f, 0.95f, 13.4f}, 90, 0);
     expectStartAt("sounds/door_creak.wav", "Creak", use());
     seconds(1.5f);
     // Indoors the floor is wood. The passages between garden and house, which say where the

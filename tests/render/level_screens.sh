@@ -19,8 +19,8 @@ echo '{"steps": [{"prefs": {"easy": "true", "hat1": "false", "hat2": "false", "g
 
 # name x y z yaw
 views="garden 0 0.95 -6 15
-hall -4.5 0.95 15 90
-kitchen 4 0.95 11.6 10
+hall 0 0.95 11.3 0
+kitchen 3.8 0.95 11.0 62
 friend 16 0.95 14 0"
 
 while read -r name x y z yaw; do

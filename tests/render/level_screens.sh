@@ -34,6 +34,7 @@ for o in level["objects"]:
     # The view is the player's, not the opening's.
     if o["name"] == "Garden":
         o.setdefault("overrides", {})["Opening"] = {"Object": {"active": False}}
+        o["overrides"]["GardenCanvas/Skip"] = {"Object": {"active": False}}
 json.dump(level, open(out, "w"))
 PY
     for size in 1280x720 2400x1080 800x1280; do

@@ -58,7 +58,7 @@ run() {
         tryagain | pause | menu)
             sleep 7; xdotool mousemove $((X + 440)) $((Y + 480)) click 1
             # The level starts over with its opening, during which there is no pause.
-            if [ "$stage" != tryagain ]; then sleep 3; skip; sleep 1.5; xdotool key Escape; fi
+            if [ "$stage" != tryagain ]; then sleep 3; skip; sleep 2.5; xdotool key Escape; fi
             if [ "$stage" = menu ]; then sleep 1; xdotool mousemove $((X + 970)) $((Y + 550)) click 1; fi ;;
     esac
     wait "$game"
@@ -69,5 +69,5 @@ run start Act1NewHouse 60
 run walk Act1NewHouse 200
 run death "$work/caught.json" 400
 run tryagain "$work/caught.json" 700
-run pause "$work/caught.json" 780
-run menu "$work/caught.json" 1000
+run pause "$work/caught.json" 840
+run menu "$work/caught.json" 1100

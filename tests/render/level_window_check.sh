@@ -69,5 +69,5 @@ run start Act1NewHouse 60
 run walk Act1NewHouse 200
 run death "$work/caught.json" 400
 run tryagain "$work/caught.json" 700
-run pause "$work/caught.json" 840
+run pause "$work/caught.json" 900
 run menu "$work/caught.json" 1100

@@ -36,6 +36,8 @@ std::string usage() {
            "  --stats               after the run, print each system's cost per frame (median, 99th\n"
            "                        percentile, worst), heap allocations per frame and, with a\n"
            "                        window, draw calls and triangles per frame\n"
+           "  --narrate             print a line for each thing that happens to the player (a\n"
+           "                        catch, a night, an item taken, a lock opened, an ending)\n"
            "  --verbose             print loading and timing lines\n"
            "  --help                print this text\n";
 }
@@ -83,6 +85,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string* 
             if (!flag(out.headless)) return fail("--headless takes no value");
         } else if (arg == "--stats") {
             if (!flag(out.stats)) return fail("--stats takes no value");
+        } else if (arg == "--narrate") {
+            if (!flag(out.narrate)) return fail("--narrate takes no value");
         } else if (arg == "--verbose") {
             if (!flag(out.verbose)) return fail("--verbose takes no value");
         } else if (arg == "--help" || arg == "-h") {

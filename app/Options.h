@@ -18,6 +18,7 @@ struct Options {
     int width = 1280, height = 720;  // --size WxH: the window's size at the start
     bool debugDraw = false;    // --debug-draw: trigger volumes, rays, sight cones, paths
     bool stats = false;        // --stats: frame costs by system, allocations, draws, after the run
+    bool narrate = false;      // --narrate: a line for each thing that happens to the player
     std::optional<uint32_t> seed;
     std::string prefs;         // "" means the default store; ":memory:" a store in memory
     std::string scenario;

@@ -1,6 +1,9 @@
 #include "app/Session.h"
 
+#include "app/Narrator.h"
 #include "platform/prefs/PrefsSystem.h"
+
+#include <iostream>
 
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +30,7 @@ uint32_t seedOf(const Options& options) {
 Session::Session(const Options& options) : prefs_(openStore(options)), world_(seedOf(options)) {
     world_.verbose = options.verbose;
     world_.system<engine::PrefsSystem>().use(*prefs_);
+    if (options.narrate) world_.system<Narrator>().tell(std::cout);
 }
 
 Session::~Session() {

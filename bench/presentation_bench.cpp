@@ -1,6 +1,7 @@
 // Costs of the presentation layer's CPU parts: a mixer block and laying out a label.
 #include "platform/audio/Mixer.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/scene/Content.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +28,7 @@ void LayOutAWrappedMessage(benchmark::State& state) {
     static engine::FontAtlas atlas;
     static bool loaded = [] {
         std::string error;
-        return atlas.load(engine::FontAtlas::kDefaultFont, 40, error);
+        return atlas.load(engine::contentFile(engine::FontAtlas::kDefaultFont), 40, error);
     }();
     if (!loaded) {
         state.SkipWithError("no font");
@@ -44,7 +45,7 @@ void PackTheFontAtlas(benchmark::State& state) {
     for (auto _ : state) {
         engine::FontAtlas atlas;
         std::string error;
-        benchmark::DoNotOptimize(atlas.load(engine::FontAtlas::kDefaultFont, 40, error));
+        benchmark::DoNotOptimize(atlas.load(engine::contentFile(engine::FontAtlas::kDefaultFont), 40, error));
     }
 }
 BENCHMARK(PackTheFontAtlas)->Unit(benchmark::kMillisecond);

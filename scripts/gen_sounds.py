@@ -240,6 +240,8 @@ def chase_sting(rng):
         out.append(env * v)
     hiss = lowpass(noise(rng, n), 3000)
     return [o + 0.3 * h * min(1.0, i / (0.8 * RATE)) * math.exp(-i / (0.9 * RATE)) for i, (o, h) in enumerate(zip(out, hiss))]
+
+
 def menu_music(rng):
     seconds = 20
     n = seconds * RATE
@@ -333,6 +335,101 @@ def passage_door(rng):
     return out
 
 
+def bulb_burst(rng):
+    n = int(1.6 * RATE)
+    # A light bulb bursting over your head: a sharp glassy crack, a fizz of sparks, then a low
+    # sting swelling under the dark.
+    crack = [s * e for s, e in zip(highpass(noise(rng, n), 2500), envelope(n, 0.001, 0.03))]
+    fizz = [0.35 * s * (1 if rng.random() < 0.25 else 0.2) * math.exp(-i / (0.25 * RATE))
+            for i, s in enumerate(highpass(noise(rng, n), 4000))]
+    sting = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / 0.25) * math.exp(-t / 0.7)
+        sting.append(0.35 * env * (math.sin(2 * math.pi * 61.7 * t) + 0.6 * math.sin(2 * math.pi * 65.4 * t)
+                                   + 0.3 * math.sin(2 * math.pi * 123.5 * t)))
+    return [c + f + s for c, f, s in zip(crack, fizz, sting)]
+
+
+def portal_whoosh(rng):
+    n = int(2.8 * RATE)
+    out = []
+    # The portal pulling you through: noise swept up and back down, over a rising shimmer.
+    src = noise(rng, n)
+    y1 = y2 = 0.0
+    for i, s in enumerate(src):
+        t = i / RATE
+        cutoff = 300 + 2600 * math.sin(math.pi * min(1.0, t / 2.6))
+        a = 1.0 - math.exp(-2.0 * math.pi * cutoff / RATE)
+        y1 += a * (s - y1)
+        y2 += a * (y1 - y2)
+        env = math.sin(math.pi * min(1.0, t / 2.8)) ** 1.5
+        shimmer = 0.25 * math.sin(2 * math.pi * (220 + 180 * t) * t) * math.sin(2 * math.pi * 6 * t)
+        out.append(env * (y2 * 1.6 + shimmer))
+    return out
+
+
+def shotgun(rng):
+    n = int(1.2 * RATE)
+    # A shotgun in a low room: a hard crack, a chesty boom, and the concrete ringing after.
+    crack = [s * e for s, e in zip(highpass(noise(rng, n), 1800), envelope(n, 0.001, 0.02))]
+    boom = [math.sin(2 * math.pi * (90 - 50 * i / n) * i / RATE) * math.exp(-i / (0.12 * RATE)) for i in range(n)]
+    tail = [s * e for s, e in zip(lowpass(noise(rng, n), 900), envelope(n, 0.01, 0.35))]
+    return [c + 0.9 * b + 0.5 * t for c, b, t in zip(crack, boom, tail)]
+
+
+def window_crash(rng):
+    n = int(1.6 * RATE)
+    out = [0.0] * n
+    # Glass bursting: a bright burst, then shards tinkling as they land, each a short high ping.
+    burst = highpass(noise(rng, n), 2500)
+    for i in range(n):
+        out[i] += 0.8 * burst[i] * math.exp(-i / (0.08 * RATE))
+    for _ in range(26):
+        start = int(rng.uniform(0.05, 1.3) * RATE)
+        f = rng.uniform(2500, 6000)
+        a = rng.uniform(0.15, 0.4)
+        for i in range(min(int(0.12 * RATE), n - start)):
+            out[start + i] += a * math.sin(2 * math.pi * f * i / RATE) * math.exp(-i / (0.02 * RATE))
+    return out
+
+
+def magic_hum(rng):
+    seconds = 4
+    n = seconds * RATE
+    # The ritual's hum: a low chord that beats against itself, with a whispering noise above.
+    # Whole cycles of every partial over the four seconds, so the loop has no seam.
+    out = []
+    for i in range(n):
+        t = i / RATE
+        v = 0.0
+        for f, a in ((55.0, 0.35), (55.25, 0.3), (82.5, 0.2), (110.0, 0.15), (165.0, 0.08)):
+            v += a * math.sin(2 * math.pi * f * t)
+        out.append(v * (0.8 + 0.2 * math.sin(2 * math.pi * t / seconds)))
+    whisper = highpass(lowpass(noise(rng, n), 5000), 1500)
+    edge = RATE // 10
+    return [o + 0.06 * w * min(1.0, i / edge, (n - i) / edge) for i, (o, w) in enumerate(zip(out, whisper))]
+
+
+def ball_put(rng):
+    n = int(0.45 * RATE)
+    # A magic ball laid on stone: a soft knock and a glassy ring that fades.
+    knock = [s * e for s, e in zip(lowpass(noise(rng, n), 800), envelope(n, 0.001, 0.02))]
+    ring = [0.4 * math.sin(2 * math.pi * 880 * i / RATE) * math.exp(-i / (0.15 * RATE)) for i in range(n)]
+    return [k + r for k, r in zip(knock, ring)]
+
+
+def magic_ball(rng):
+    n = int(0.7 * RATE)
+    # A magic ball taken: a rising shimmer of three partials.
+    out = []
+    for i in range(n):
+        t = i / RATE
+        e = min(1.0, t / 0.03) * math.exp(-t / 0.25)
+        out.append(e * sum(a * math.sin(2 * math.pi * f * (1 + 0.5 * t) * t) for f, a in ((660, 0.4), (990, 0.3), (1320, 0.2))))
+    return out
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rng = random.Random(20261223)
@@ -354,7 +451,19 @@ def main():
     write("dig", dig(rng))
     write("coin", coin(rng))
     write("chase_sting", chase_sting(rng))
+    # The upstairs' sounds, on a seed of their own.
     rng = random.Random(20261225)
+    write("bulb_burst", bulb_burst(rng))
+    write("portal_whoosh", portal_whoosh(rng))
+    # The basement's own seed, for the same reason.
+    rng = random.Random(20261225)
+    write("shotgun", shotgun(rng))
+    write("window_crash", window_crash(rng))
+    write("magic_hum", magic_hum(rng))
+    write("ball_put", ball_put(rng))
+    write("magic_ball", magic_ball(rng))
+    # The garden's sounds, on a seed of their own.
+    rng = random.Random(20261226)
     write("well_fall", well_fall(rng))
     write("apple_snap", apple_snap(rng))
     write("potion_gulp", potion_gulp(rng))

@@ -138,6 +138,11 @@ SPRITES = {
     "magic_eye": (union(minus(almond(0.85, 0.45), almond(0.72, 0.33)), circle(0.22)), None),
     "lock": (union(minus(box(0.45, 0.34, 0, -0.28, 0.08), circle(0.09, 0, -0.24)),
                    intersect(moved(ring(0.3, 0.11), 0, 0.08), lambda x, y: 0.06 - y)), None),
+    # The basement's counters and the ending: a light switch, and the strength potion (a flask
+    # with a bolt through it).
+    "switch": (union(minus(box(0.5, 0.75, round_=0.12), box(0.36, 0.6, round_=0.08)), box(0.16, 0.3, 0, 0.18, 0.06)), None),
+    "strength": (minus(union(circle(0.52, 0.0, -0.3), box(0.15, 0.3, 0.0, 0.35), box(0.24, 0.07, 0.0, 0.66, 0.03)),
+                       polyline([(0.12, 0.1), (-0.14, -0.3), (0.1, -0.3), (-0.12, -0.72)], 0.07)), None),
 }
 
 

@@ -119,13 +119,76 @@ def bark(rng):
     return image(shade)
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    rng = random.Random(20261224)
-    for name, make in (("snow", snow), ("planks", planks), ("wallpaper", wallpaper), ("bark", bark)):
+def roof(rng):
+    # Rows of slates, each row offset by half a slate, each slate its own shade, with moss.
+    moss = [Noise(rng, c) for c in (4, 16)]
+    shades = [[0.6 + 0.3 * rng.random() for _ in range(4)] for _ in range(8)]
+
+    def shade(x, y):
+        row = int(y * 8)
+        u = (x * 4 + (0.5 if row % 2 else 0)) % 4
+        col = int(u)
+        v = shades[row][col]
+        if y * 8 - row < 0.12 or u - col < 0.04:
+            v *= 0.4
+        m = fbm(moss, x, y)
+        return v * (0.9 + 0.1 * m), v * (0.92 + 0.12 * m), v
+    return image(shade)
+
+
+def carpet(rng):
+    # A worn woven carpet: a fine cross weave under a faded lozenge border.
+    wear = [Noise(rng, c) for c in (4, 8)]
+
+    def shade(x, y):
+        weave = 0.88 + 0.06 * math.sin(x * SIZE * math.pi / 2) * math.sin(y * SIZE * math.pi / 2)
+        d = abs((x * 2) % 1 - 0.5) + abs((y * 2) % 1 - 0.5)
+        band = 0.8 if 0.42 < d < 0.5 else 1.0
+        v = weave * band * (0.8 + 0.2 * fbm(wear, x, y))
+        return v, v * 0.95, v * 0.92
+    return image(shade)
+
+
+def concrete(rng):
+    # Poured concrete: blotchy grey with fine grit and a few dark pits.
+    n = [Noise(rng, c) for c in (3, 8, 32)]
+    pits = {(rng.randrange(SIZE), rng.randrange(SIZE)) for _ in range(90)}
+
+    def shade(x, y):
+        v = 0.62 + 0.22 * fbm(n, x, y)
+        if (int(x * SIZE), int(y * SIZE)) in pits:
+            v *= 0.55
+        return v, v * 0.98, v * 0.95
+    return image(shade)
+
+
+def tiles(rng):
+    # White lab tiles, four to a side, with grey grout and faint grime.
+    grime = [Noise(rng, c) for c in (4, 16)]
+
+    def shade(x, y):
+        gx, gy = (x * 4) % 1, (y * 4) % 1
+        if min(gx, 1 - gx, gy, 1 - gy) < 0.03:
+            v = 0.45
+        else:
+            v = 0.9 - 0.12 * fbm(grime, x, y)
+        return v, v, v * 1.02
+    return image(shade)
+
+
+def write_all(rng, recipes):
+    for name, make in recipes:
         path = os.path.join(OUT, name + ".png")
         png(path, make(rng))
         print("wrote", os.path.relpath(path))
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write_all(random.Random(20261224), (("snow", snow), ("planks", planks), ("wallpaper", wallpaper), ("bark", bark)))
+    # Each later set draws from a fresh source of its own, so that adding one never changes the others.
+    write_all(random.Random(20261225), (("roof", roof), ("carpet", carpet)))
+    write_all(random.Random(20261225), (("concrete", concrete), ("tiles", tiles)))
 
 
 if __name__ == "__main__":

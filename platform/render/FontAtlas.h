@@ -30,7 +30,8 @@ struct TextLayout {
 
 class FontAtlas {
 public:
-    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // A content path: the font travels with the game's data, so that every platform draws the same text.
+    static constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
 
     FontAtlas() = default;
     // The font's parsed tables point into its own bytes, so an atlas moves but never copies.

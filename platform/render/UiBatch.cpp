@@ -44,7 +44,7 @@ constexpr float kAtlasPixelHeight = 40;
 
 UiBatch::UiBatch() : program_(kVertex, kFragment) {
     std::string error;
-    fontLoaded_ = font_.load(FontAtlas::kDefaultFont, kAtlasPixelHeight, error);
+    fontLoaded_ = font_.load(contentFile(FontAtlas::kDefaultFont), kAtlasPixelHeight, error);
     if (!fontLoaded_) {
         std::fprintf(stderr, "text: %s; labels stay blank\n", error.c_str());
         return;

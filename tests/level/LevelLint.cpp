@@ -1,5 +1,10 @@
 #include "tests/level/LevelLint.h"
 
+#include "friend/EnemyAIControllerEnd.h"
+#include "friend/FriendEndOpenDoor.h"
+#include "friend/TriggerSleepPlayer.h"
+#include "interaction/Raycast.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Physics.h"
@@ -7,6 +12,7 @@
 #include "platform/ui/Joystick.h"
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
+#include "world/FinalCutScane.h"
 #include "world/PanelStartGame.h"
 #include "world/PortalTeleport.h"
 #include "world/Teleport.h"
@@ -42,6 +48,8 @@ const std::map<std::string, Needs>& lookups() {
         {"Item", {{}, {"Player"}}},
         {"Planka", {{}, {"Player"}}},
         {"Dirt", {{}, {"Player"}}},
+        {"EnemyAIControllerEnd", {{"Canvas_[dont_rename]"}, {"MainCamera"}, "UIElementsFade"}},
+        {"FinalCutScane", {{"Canvas_[dont_rename]"}, {}, "UIElementsFade"}},
     };
     return table;
 }
@@ -272,6 +280,84 @@ std::vector<std::string> missingLookups(World& world) {
             }
     }
     return missing;
+}
+
+namespace {
+
+bool inside(const Box& b, Vec3 p) {
+    return p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y && p.z >= b.min.z && p.z <= b.max.z;
+}
+
+bool hasBody(const SceneObject& o) {
+    for (auto* c : o.getAll<Collider>())
+        if (!c->isTrigger) return true;
+    return false;
+}
+
+bool knowsClip(const ClipPlayer& clips, const std::string& name) {
+    if (std::find(clips.clips.begin(), clips.clips.end(), name) != clips.clips.end()) return true;
+    return std::any_of(clips.clipFiles.begin(), clips.clipFiles.end(), [&](auto& c) { return c && c->name == name; });
+}
+
+}  // namespace
+
+std::vector<std::string> finalNightFaults(World& world) {
+    std::vector<std::string> faults;
+    auto fault = [&](const SceneObject& o, const std::string& what) { faults.push_back(o.path() + ": " + what); };
+    std::vector<Box> labs;
+    std::vector<EnemyAIControllerEnd*> friends;
+    std::vector<FinalCutScane*> rituals;
+    std::vector<FriendEndOpenDoor*> doors;
+    std::vector<Raycast*> uses;
+    eachObject(world, [&](SceneObject& o) {
+        if (o.get<TriggerSleepPlayer>())
+            for (auto* c : o.getAll<BoxCollider>())
+                if (c->isTrigger) labs.push_back(worldBox(*c));
+        for (auto* f : o.getAll<EnemyAIControllerEnd>()) friends.push_back(f);
+        for (auto* r : o.getAll<FinalCutScane>()) rituals.push_back(r);
+        for (auto* d : o.getAll<FriendEndOpenDoor>()) doors.push_back(d);
+        for (auto* u : o.getAll<Raycast>()) uses.push_back(u);
+    });
+    if (friends.empty()) return faults;
+
+    for (EnemyAIControllerEnd* f : friends) {
+        const SceneObject& o = f->object();
+        if (!o.compareTag("AI")) fault(o, "the final friend is not tagged AI (the lab and his doors look for it)");
+        if (!hasBody(o)) fault(o, "the final friend has no collider that is not a trigger: no volume would notice him");
+        if (!f->labPoint)
+            fault(o, "no labPoint");
+        else if (std::none_of(labs.begin(), labs.end(), [&](const Box& b) { return inside(b, f->labPoint->transform().position()); }))
+            fault(o, "labPoint lies in no TriggerSleepPlayer volume: he could walk to it and never reach the lab");
+        if (!f->potion || !f->potion->compareTag("Potion")) fault(o, "potion is not set to an object tagged Potion");
+        if (!f->iconStr || !f->toBeConPanel || !f->gameOverPanel || !f->deadPanel)
+            fault(o, "the strength icon, the two ending panels and the game-over panel must all be set");
+        if (!f->animationDoorBase || !knowsClip(*f->animationDoorBase, "DoorBasementOpen"))
+            fault(o, "animationDoorBase does not know the clip DoorBasementOpen");
+    }
+    for (FinalCutScane* r : rituals) {
+        const SceneObject& o = r->object();
+        if (!r->cam)
+            fault(o, "the ritual has no camera of its own");
+        else if (r->cam->compareTag("MainCamera"))
+            fault(o, "the ritual's camera is tagged MainCamera: the final friend would take it for the player's view");
+        if (!r->friend2 || !r->friend2->get<EnemyAIControllerEnd>()) fault(o, "friend2 is not the final friend");
+        if (r->particleSystems.size() != 5) fault(o, "the ritual puts out five glows, it has " + std::to_string(r->particleSystems.size()));
+    }
+    for (FriendEndOpenDoor* d : doors) {
+        const SceneObject& o = d->object();
+        if (!d->point || d->point->transform().localRotation().y != 0.0f)
+            fault(o, "the door's point does not read as shut (its local rotation's y must be exactly 0)");
+        if (!d->door || !d->door2) fault(o, "door and door2 (the broken door) must both be set");
+    }
+    for (Raycast* u : uses) {
+        const SceneObject& o = u->object();
+        if (!u->endFriend || !u->endingCutScane || !u->smokeEndPotion)
+            fault(o, "the Use action lacks endFriend, endingCutScane or smokeEndPotion");
+        const ClipPlayer* door = u->doorBasement ? u->doorBasement->get<ClipPlayer>() : nullptr;
+        if (!door || !knowsClip(*door, "DoorBasementOpen"))
+            fault(o, "doorBasement has no ClipPlayer that knows DoorBasementOpen: the fifth switch would open nothing");
+    }
+    return faults;
 }
 
 BotReport walkTheBoundary(World& world) {

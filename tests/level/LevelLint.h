@@ -12,6 +12,13 @@ namespace level_lint {
 // for each component type present in the scene; one line per thing missing.
 std::vector<std::string> missingLookups(engine::World& world);
 
+// What the end of the level relies on and nothing else checks until the last minutes of a game:
+// the ritual's camera is not the main one, the final friend has a body that volumes notice and his
+// lab point lies in the lab's volume, each of his doors reads as shut, the panels and the potion
+// are set, and the Use action reaches the basement door, its clip, the friend and the ritual. One
+// line per fault; none when the scene has no final night.
+std::vector<std::string> finalNightFaults(engine::World& world);
+
 struct BotReport {
     int walls = 0;  // wall and fence colliders walked along
     int walks = 0;  // walks made (sides × directions × standing/crouched)

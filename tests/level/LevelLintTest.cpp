@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 using namespace engine;
@@ -67,6 +68,34 @@ TEST_F(Level, TheLintNamesWhatAMissingObjectLeavesUnfound) {
               std::string::npos)
         << report;
     EXPECT_NE(report.find("no active object named \"Canvas_[dont_rename]\""), std::string::npos) << report;
+}
+
+TEST_F(Level, TheFinalNightHoldsWhatItReliesOn) {
+    ASSERT_TRUE(load(fileOf("scenes/Act1NewHouse.json")));
+    EXPECT_EQ(joined(level_lint::finalNightFaults(world)), "");
+}
+
+TEST_F(Level, TheFinalNightLintNamesEachBrokenPiece) {
+    ASSERT_TRUE(load(fileOf("scenes/Act1NewHouse.json")));
+    struct Case {
+        const char* object;
+        std::function<void(SceneObject&)> breakIt;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"Basement/Lab/LabPoint", [](SceneObject& o) { o.transform().setPosition({9, -3.2f, 24}); }, "lies in no TriggerSleepPlayer"},
+        {"Basement/FinalCutscene/CutsceneCamera", [](SceneObject& o) { o.setTag("MainCamera"); }, "tagged MainCamera"},
+        {"Basement/RitualRoom/RitualDoorPoint", [](SceneObject& o) { o.transform().setLocalEulerAngles({0, 30, 0}); }, "does not read as shut"},
+        {"Basement/Lab/Potion", [](SceneObject& o) { o.setTag("Untagged"); }, "tagged Potion"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        SceneObject* o = world.findPath(c.object);
+        ASSERT_NE(o, nullptr);
+        c.breakIt(*o);
+        std::string report = joined(level_lint::finalNightFaults(world));
+        EXPECT_NE(report.find(c.says), std::string::npos) << report;
+    }
 }
 
 TEST_F(Level, ABotWalkingEveryFenceAndWallNeverLeavesTheLevel) {

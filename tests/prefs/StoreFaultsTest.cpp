@@ -359,6 +359,12 @@ TEST_F(StoreFaults, EveryCommittedFrameSurvivesKillsAtRandomMoments) {
             }
         }
         close(pipeFds[1]);
+        // The kill comes at a random moment after the round's first commit: on a loaded machine a
+        // fixed delay could end a round before its game had opened the store at all.
+        for (int v; read(pipeFds[0], &v, sizeof v) == sizeof v;) {
+            committed = v;
+            break;
+        }
         fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
         std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
         kill(game, SIGKILL);

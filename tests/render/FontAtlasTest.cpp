@@ -1,4 +1,5 @@
 #include "platform/render/FontAtlas.h"
+#include "platform/scene/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ class FontAtlasTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string error;
-        ASSERT_TRUE(atlas.load(FontAtlas::kDefaultFont, 40, error)) << error;
+        ASSERT_TRUE(atlas.load(contentFile(FontAtlas::kDefaultFont), 40, error)) << error;
     }
     static inline FontAtlas atlas;
 };
@@ -78,7 +79,7 @@ TEST_F(FontAtlasTest, AnAtlasTooSmallForItsGlyphsIsRefusedWithAReason) {
     FontAtlas big;
     std::string error;
     // Glyphs this large cannot all fit into the largest atlas.
-    EXPECT_FALSE(big.load(FontAtlas::kDefaultFont, 400, error));
+    EXPECT_FALSE(big.load(contentFile(FontAtlas::kDefaultFont), 400, error));
     EXPECT_NE(error.find("do not fit"), std::string::npos) << error;
 }
 

@@ -7,6 +7,7 @@
 #include "menus/MainMenu.h"
 #include "platform/prefs/PrefsSystem.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/scene/Content.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/SceneLoader.h"
@@ -98,7 +99,7 @@ const FontAtlas& font() {
     static FontAtlas atlas;
     static bool loaded = [] {
         std::string error;
-        bool ok = atlas.load(FontAtlas::kDefaultFont, 48, error);
+        bool ok = atlas.load(contentFile(FontAtlas::kDefaultFont), 48, error);
         EXPECT_TRUE(ok) << error;
         return ok;
     }();

@@ -12,18 +12,9 @@ cd "$(dirname "$0")/../.."
 build="${1:-build}"
 out="${2:-/tmp/level-window-check}"
 mkdir -p "$out"
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 >/dev/null 2>&1 &
-xvfb=$!
-work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
-
-# The store as the menu leaves it for a game worn with nothing; no difficulty, so that the
-# night count the copy of the level sets holds (a mode would set its own).
-echo '{"steps": [{"prefs": {"hat1": "false", "hat2": "false", "glasses": "false"}}]}' > "$work/prefs.json"
-"$build/game" --headless --prefs "$work/prefs.db" --scenario "$work/prefs.json" >/dev/null
+# No difficulty in the store, so that the night count the copy of the level sets holds (a
+# mode would set its own).
+source tests/render/level_window.sh
 
 python3 - "$work/caught.json" <<'PY'
 import json, sys

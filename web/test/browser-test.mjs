@@ -1,7 +1,8 @@
 // Plays the browser build in Debian's chromium, headless, as a phone would: a touch screen in
 // landscape. Taps through the menu to the house, walks with the stick while a second finger
-// turns the view, taps Use, and reads the game's state from the page; then reloads and checks
-// that the language and coins were kept. Prints one line per check and "N passed, N failed".
+// turns the view, taps Use, and reads the game's state from the page; then checks that the
+// language and coins are kept across a reload and across a tab closed right after the frame that
+// wrote them. Prints one line per check and "N passed, N failed".
 // Usage: node web/test/browser-test.mjs URL [SCREENSHOT_FOLDER]
 import puppeteer from 'puppeteer-core';
 import fs from 'node:fs';
@@ -179,11 +180,15 @@ try {
   check(title === 'Dom w śniegu', 'the menu comes back in Polish', title);
   await shot('menu-after-reload');
 
-  // A tab closed two frames after the write: the page saves on every frame that wrote the store.
-  await page.evaluate(() => new Promise((r) => {
+  // A tab closed two frames after a write of both: the page saves on every frame that wrote the
+  // store. The language changes as the language toggles change it.
+  const closing = await page.evaluate(() => new Promise((r) => {
+    const line = Module.ccall('game_step', 'string', ['string'],
+      [JSON.stringify({ call: 'Canvas/Languages', component: 'LocalizationManager', op: 'Span' })]);
     Module.ccall('game_add_coins', null, ['number'], [5]);
-    requestAnimationFrame(() => requestAnimationFrame(r));
+    requestAnimationFrame(() => requestAnimationFrame(() => r(line)));
   }));
+  check(!closing.startsWith('error'), 'Spanish is chosen just before the tab closes', closing);
   await page.close({ runBeforeUnload: true });
   const again = await browser.newPage();
   await again.setViewport({ width: 800, height: 400, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
@@ -191,6 +196,11 @@ try {
   page = again;
   await until('the game starts in a new tab', () => page.evaluate(() => window.gameTiming.firstFrame), 60);
   check((await game.pref('Coins')) === 42, 'coins written just before the tab closed are kept', await game.pref('Coins'));
+  check((await game.pref('Language')) === 'Span', 'the language chosen just before the tab closed is kept', await game.pref('Language'));
+  await until('the menu opens in the new tab', () => game.centre('Canvas/MainMenu/Main/NewGame'));
+  const spanish = await game.read('Canvas/Title', 'Label', 'text');
+  check(spanish === 'La casa en la nieve', 'the new tab shows the menu in Spanish', spanish);
+  await shot('menu-after-tab-closed');
   console.log(log.filter((l) => /error|cannot|FAIL/i.test(l)).slice(0, 10).join('\n'));
   exitCode = failed ? 1 : 0;
 } catch (e) {

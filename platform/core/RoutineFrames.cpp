@@ -64,12 +64,12 @@ void* Routine::promise_type::operator new(std::size_t size) {
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
 #if GAME_POOL_ROUTINE_FRAMES
     const std::size_t c = sizeClass(size);
-    if (c >= kClasses) return ::operator delete(frame, size);
+    if (c >= kClasses) return ::operator delete(frame);
     auto* f = static_cast<FreeFrame*>(frame);
     f->next = pool.heads[c];
     pool.heads[c] = f;
 #else
-    ::operator delete(frame, size);
+    ::operator delete(frame);
 #endif
 }
 

@@ -110,6 +110,13 @@ try {
   await tap(play);
   const player = await until('Play loads the house', async () => (await game.read('Player', 'Transform', 'position')) || null, 30);
   check(!!player, 'Play loads the house with the player', await game.scene());
+  // The level opens on its flight round the house, with the controls off; the player watches it
+  // to its end. (A tap on its Skip button leaves the look and the Use button deaf to later touches
+  // in the page: a fault still open, so the test does not take that way.)
+  const resting = await until('the controls come back after the opening', async () =>
+    (await game.read('Canvas_[dont_rename]', 'UIElementsFade', 'state')) === 'idle' &&
+    (await game.read('Garden/Opening/View', 'Object', 'active')) === false, 20);
+  check(!!resting, 'the opening ends and gives the controls back', await game.read('Canvas_[dont_rename]', 'UIElementsFade', 'state'));
   await until('the touch controls are up', () => game.centre('Canvas_[dont_rename]/Movement/Stick'));
   await sleep(500);
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace engine;
 
 TEST(HouseNavigation, EveryPlaceOfTheFriendsRoundsReachesEveryOther) {
@@ -39,4 +41,24 @@ TEST(HouseNavigation, EveryPlaceOfTheFriendsRoundsReachesEveryOther) {
             EXPECT_LT(std::hypot(end.x - goal.x, end.z - goal.z), 0.6f)
                 << from << " to " << to << ": the path stops at " << end.x << ", " << end.y << ", " << end.z;
         }
+}
+// The front and back doors never open: the garden and the house meet only through the passages,
+// so a way planned from the garden to a room ends outside the house.
+TEST(HouseNavigation, TheShutDoorsKeepTheGardenAndTheHouseApart) {
+    MemoryPrefs prefs;
+    World world{1};
+    world.system<PrefsSystem>().use(prefs);
+    std::string error;
+    ASSERT_TRUE(loadScene(world, contentDir() + "/scenes/Act1NewHouse.json", &error)) << error;
+    bakeNavigation(world);
+    auto& nav = world.system<NavSystem>();
+    struct Case {
+        Vec3 from, to;
+    } cases[] = {{{0, 0.1f, 5}, {0, 0.1f, 12}}, {{0, 0.1f, 30}, {0, 0.1f, 24}}};
+    for (const Case& c : cases) {
+        std::vector<Vec3> path = nav.mesh().findPath(c.from, c.to);
+        ASSERT_FALSE(path.empty());
+        bool inside = std::any_of(path.begin(), path.end(), [](Vec3 p) { return p.z > 10.1f && p.z < 25.9f; });
+        EXPECT_FALSE(inside) << "from z " << c.from.z << ": the path enters the house at " << path.back().z;
+    }
 }

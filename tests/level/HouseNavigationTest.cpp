@@ -12,13 +12,24 @@
 
 using namespace engine;
 
-TEST(HouseNavigation, EveryPlaceOfTheFriendsRoundsReachesEveryOther) {
+namespace {
+
+// The level as it loads, with the mesh baked as the scene loader bakes it.
+class HouseNavigation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.system<PrefsSystem>().use(prefs);
+        std::string error;
+        ASSERT_TRUE(loadScene(world, contentDir() + "/scenes/Act1NewHouse.json", &error)) << error;
+        bakeNavigation(world);
+    }
     MemoryPrefs prefs;
     World world{1};
-    world.system<PrefsSystem>().use(prefs);
-    std::string error;
-    ASSERT_TRUE(loadScene(world, contentDir() + "/scenes/Act1NewHouse.json", &error)) << error;
-    bakeNavigation(world);
+};
+
+}  // namespace
+
+TEST_F(HouseNavigation, EveryPlaceOfTheFriendsRoundsReachesEveryOther) {
     auto& nav = world.system<NavSystem>();
     ASSERT_TRUE(nav.hasMesh());
     const char* places[] = {
@@ -44,13 +55,7 @@ TEST(HouseNavigation, EveryPlaceOfTheFriendsRoundsReachesEveryOther) {
 }
 // The front and back doors never open: the garden and the house meet only through the passages,
 // so a way planned from the garden to a room ends outside the house.
-TEST(HouseNavigation, TheShutDoorsKeepTheGardenAndTheHouseApart) {
-    MemoryPrefs prefs;
-    World world{1};
-    world.system<PrefsSystem>().use(prefs);
-    std::string error;
-    ASSERT_TRUE(loadScene(world, contentDir() + "/scenes/Act1NewHouse.json", &error)) << error;
-    bakeNavigation(world);
+TEST_F(HouseNavigation, TheShutDoorsKeepTheGardenAndTheHouseApart) {
     auto& nav = world.system<NavSystem>();
     struct Case {
         Vec3 from, to;

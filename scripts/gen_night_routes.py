@@ -41,6 +41,10 @@ def start(toggle, key):
         {"expect_pref": key, "equals": "true"},
         {"until": {"expect_exists": "Player", "equals": True}, "within": 3},
         {"frames": 2},
+        note("The opening is skipped with its button, as a player in a hurry does.",
+             {"press": "Garden/GardenCanvas/Skip"}),
+        {"until": {"expect_active": "Garden/Opening/View", "equals": False}, "within": 20},
+        {"until": {"expect": CANVAS, "component": "UIElementsFade", "field": "state", "equals": "idle"}, "within": 5},
     ]
 
 

@@ -18,6 +18,7 @@ Run it again after changing the table or the steps; the scenarios are committed.
 """
 import json
 import os
+import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "scenarios")
 CANVAS = "Canvas_[dont_rename]"
@@ -103,7 +104,7 @@ def card():
         note("The key card lies in the kitchen; the reader by the card door takes it.",
              {"go": "House/Respawn/[0]/Card", "within": 60}),
         *use("House/Respawn/[0]/Card", "Subject")[1:],
-        {"expect_active": "Player/Camera/HandRig/HouseHands/CardHand/CardModel", "equals": True},
+        {"expect": f"{CANVAS}/InventoryPanel/Slot0/Icon", "component": "Image", "field": "sprite", "equals": "card"},
         *use("House/CardReader", "Cart reader"),
         {"expect": "House/CardReader", "component": "CartReader", "field": "isActv", "equals": True},
         {"face": "House/CardDoor/Leaf", "within": 5},
@@ -137,8 +138,11 @@ def passage(name, to_house):
     ]
 
 
-def take(path, label="Subject", within=90):
-    return use(path, label, within) + [{"expect_exists": path, "equals": False}]
+def take(path, label="Subject", within=90, near=None):
+    steps = use(path, label, within) + [{"expect_exists": path, "equals": False}]
+    if near:
+        steps[0] = {"go": near, "within": within, "reach": 0.7}
+    return steps
 
 
 def knife_and_apples():
@@ -169,7 +173,10 @@ def knife_and_apples():
 
 
 def into_pot(slots):
-    steps = [{"go": "House/Pot", "within": 90}, {"face": "House/Pot", "within": 8}]
+    # The pot itself offers nothing to aim at; looking past it at the recipe on the wall holds the
+    # hands over its mouth once a side step puts the player square in front of the stove.
+    steps = [{"go": "House/Stove", "within": 90, "reach": 1.3}, {"face": "House/RecipeNote", "within": 8},
+             {"input": {"axes": [-1, 0]}}, {"seconds": 0.3}, {"input": {"axes": [0, 0]}}, {"frames": 2}]
     for slot in slots:
         steps += drop(slot)
     return steps
@@ -179,8 +186,10 @@ def cooking():
     steps = into_pot([0, 1])
     steps[0] = note("The apples, then the banana and the cherries from the counter, dropped over the pot.", steps[0])
     steps += [{"expect_active": "House/Pot/Apple1", "equals": True}, {"expect_active": "House/Pot/Apple2", "equals": True}]
+    # The banana lies by the outer wall, where the walkable ground nearest it is outside the house:
+    # it is taken from beside the cherries.
     for thing, inside in (("House/Banana", "Banana"), ("House/Cherries", "Cherry1"), ("House/Cherries2", "Cherry2")):
-        steps += take(thing)
+        steps += take(thing, near="House/Cherries" if thing == "House/Banana" else None)
         steps += into_pot([0])
         steps.append({"expect_active": f"House/Pot/{inside}", "equals": True})
     steps += [
@@ -348,7 +357,31 @@ def route(variant, seed, where, strength):
     }
 
 
+def dev_from_hall(strength, out):
+    """Not a route: the house part alone, the player set down in the hall with the key, for
+    working on the steps while the garden is elsewhere."""
+    steps = [
+        {"frames": 5},
+        {"set": "Player", "component": "Transform", "field": "position", "value": [0, 0.95, 11.5]},
+        {"set": "Player/Camera/HandRig/KeyHand/KeyModel", "component": "Object", "field": "active", "value": True},
+        {"frames": 2},
+    ] + kitchen_door() + card()
+    for slot in (0, 1):
+        steps += [{"set": f"Canvas_[dont_rename]/InventoryPanel/Slot{slot}", "component": "InventorySlot", "field": "item", "value": {"asset": "items/Apple.json"}},
+                  {"set": f"Canvas_[dont_rename]/InventoryPanel/Slot{slot}", "component": "InventorySlot", "field": "isEmpty", "value": False},
+                  {"set": f"Canvas_[dont_rename]/InventoryPanel/Slot{slot}/Drop", "component": "Object", "field": "active", "value": True}]
+    steps += cooking()
+    if strength:
+        steps += strength_potion()
+    steps += kettlebell_hammer_planks() + vent_and_switches() + upstairs() + basement(strength)
+    with open(out, "w") as f:
+        json.dump({"scene": "Act1NewHouse", "prefs": {"easy": "true"}, "steps": steps}, f, indent=1)
+
+
 def main():
+    if len(sys.argv) == 2:
+        dev_from_hall(True, sys.argv[1])
+        return
     for variant, seed, where in VARIANTS:
         for strength in (True, False):
             tail = "strength" if strength else "no-strength"

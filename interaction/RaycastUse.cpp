@@ -141,6 +141,9 @@ void Raycast::pickUp() {
     if (!target || target->isRemovalPending()) return;
     Item* worldItem = target->get<Item>();
     if (!worldItem || !worldItem->item) return;
+    // A hanging fruit offers no use button, but the key E reaches here too: it comes down only
+    // by the knife.
+    if (worldItem->isFruit && worldItem->isNoCut) return;
 
     const std::string& holderName =
         anyActive(ItemInHandPrevius, 12) ? worldItem->item->nameInHandL : worldItem->item->nameInHand;

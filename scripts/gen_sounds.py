@@ -245,6 +245,8 @@ def chase_sting(rng):
         out.append(env * v)
     hiss = lowpass(noise(rng, n), 3000)
     return [o + 0.3 * h * min(1.0, i / (0.8 * RATE)) * math.exp(-i / (0.9 * RATE)) for i, (o, h) in enumerate(zip(out, hiss))]
+
+
 def menu_music(rng):
     seconds = 20
     n = seconds * RATE
@@ -332,6 +334,68 @@ def vent_open(rng):
     return [0.5 * a + b for a, b in zip(scrape, clank)]
 
 
+def well_fall(rng):
+    n = int(1.6 * RATE)
+    # Down the well: a rushing of air that rises in pitch, then a deep splash and its echo.
+    air = lowpass(noise(rng, n), 900)
+    out = [0.0] * n
+    for i in range(n):
+        t = i / RATE
+        if t < 0.9:
+            out[i] += 0.4 * air[i] * (t / 0.9)
+    splash = lowpass(noise(rng, n), 2200)
+    for echo, gain in ((0.9, 1.0), (1.15, 0.35)):
+        start = int(echo * RATE)
+        for i in range(n - start):
+            t = i / RATE
+            out[start + i] += gain * (splash[i] * math.exp(-t / 0.18) + 0.6 * math.sin(2 * math.pi * 70 * t) * math.exp(-t / 0.25))
+    return out
+
+
+def apple_snap(rng):
+    n = int(0.3 * RATE)
+    # A stalk cut through: a sharp crack of bright noise and a leafy rustle after it.
+    crack = [s * e for s, e in zip(highpass(noise(rng, n), 1800), envelope(n, 0.001, 0.012))]
+    rustle = [s * e * 0.35 for s, e in zip(lowpass(highpass(noise(rng, n), 700), 4000), envelope(n, 0.03, 0.08))]
+    return [c + r for c, r in zip(crack, rustle)]
+
+
+def potion_gulp(rng):
+    n = int(0.9 * RATE)
+    out = [0.0] * n
+    # The invisibility potion: three gulps, then a glassy shimmer fading out.
+    for k in range(3):
+        start = int(0.18 * k * RATE)
+        for i in range(min(int(0.15 * RATE), n - start)):
+            t = i / RATE
+            out[start + i] += math.sin(2 * math.pi * (180 - 300 * t) * t) * math.exp(-t / 0.05)
+    for i in range(int(0.5 * RATE), n):
+        t = i / RATE - 0.5
+        out[i] += 0.25 * math.exp(-t / 0.2) * sum(math.sin(2 * math.pi * f * t) for f in (2093, 2637, 3136))
+    return out
+
+
+def passage_door(rng):
+    n = int(1.2 * RATE)
+    out = [0.0] * n
+    # Through a door into the other side: a latch, a short creak and the door pulled shut.
+    for start, f, tau in ((0.0, 1700, 0.02), (1.0, 110, 0.08)):
+        s0 = int(start * RATE)
+        for i in range(n - s0):
+            t = i / RATE
+            out[s0 + i] += math.sin(2 * math.pi * f * t) * math.exp(-t / tau)
+    phase = 0.0
+    for i in range(int(0.15 * RATE), int(0.8 * RATE)):
+        t = i / RATE - 0.15
+        phase += (430 - 120 * t) / RATE
+        out[i] += 0.3 * math.sin(2 * math.pi * phase) * math.sin(math.pi * t / 0.65)
+    thud = lowpass(noise(rng, n), 300)
+    s0 = int(1.0 * RATE)
+    for i in range(n - s0):
+        out[s0 + i] += 0.8 * thud[i] * math.exp(-i / (0.06 * RATE))
+    return out
+
+
 def bulb_burst(rng):
     n = int(1.6 * RATE)
     # A light bulb bursting over your head: a sharp glassy crack, a fizz of sparks, then a low
@@ -364,6 +428,8 @@ def portal_whoosh(rng):
         shimmer = 0.25 * math.sin(2 * math.pi * (220 + 180 * t) * t) * math.sin(2 * math.pi * 6 * t)
         out.append(env * (y2 * 1.6 + shimmer))
     return out
+
+
 def shotgun(rng):
     n = int(1.2 * RATE)
     # A shotgun in a low room: a hard crack, a chesty boom, and the concrete ringing after.
@@ -461,6 +527,12 @@ def main():
     rng = random.Random(20261226)
     for make in (door_crash, pot_boil, card_refused, vent_open):
         write(make.__name__, make(rng))
+    # The garden's sounds, on a seed of their own.
+    rng = random.Random(20261226)
+    write("well_fall", well_fall(rng))
+    write("apple_snap", apple_snap(rng))
+    write("potion_gulp", potion_gulp(rng))
+    write("passage_door", passage_door(rng))
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Label.h"
 #include "player/CameraController.h"
+#include "world/PanelStartGame.h"
 
 #include <gtest/gtest.h>
 
@@ -102,9 +103,12 @@ struct LevelSound : ::testing::Test {
         player = world.findByTag("Player");
         camera = world.findByTag("MainCamera");
         ASSERT_TRUE(player && camera);
-        // The view is placed by hand in front of each thing.
-        player->get<CameraController>()->setEnabled(false);
+        // The opening is skipped: it runs in the first frames of the recording.
+        world.findPath("Garden/Opening")->get<PanelStartGame>()->buttonSkipCutscaneEnteract();
     }
+
+    // The view is placed by hand in front of each thing, once the opening has given the look back.
+    void holdTheLook() { player->get<CameraController>()->setEnabled(false); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -165,9 +169,12 @@ void expectSteady(const std::vector<int>& starts, int atLeast, float interval) {
 
 TEST_F(LevelSound, A20SecondRunIsHeardAndEverySoundStartsWithinAFrameOfItsEvent) {
     frames(5);
+    ASSERT_FALSE(world.findPath("Garden/Opening/View")->activeSelf()) << "the skipped opening is over";
+    holdTheLook();
     expectStartAt("sounds/garden_wind.wav", "Garden", 0);
     seconds(3);  // nothing but the wind
 
+    place({0, 0.95f, -6}, -90, 0);  // west along the garden, clear of the front door's passage
     walk(4);
     expectSteady(rec.starts("sounds/footstep_snow_1.wav", "Player"), 6, 0.45f);
 
@@ -199,8 +206,8 @@ TEST_F(LevelSound, A20SecondRunIsHeardAndEverySoundStartsWithinAFrameOfItsEvent)
     place({1.6f, 0.95f, 13.4f}, 90, 0);
     expectStartAt("sounds/door_creak.wav", "Creak", use());
     seconds(1.5f);
-    // Indoors the floor is wood. The passages between garden and house, which say where the
-    // player is, are not in this level yet: the flags are set as passing through would.
+    // Indoors the floor is wood. The player is put indoors by hand rather than through a
+    // passage, so the flags are set as passing through would.
     EnemyAIController::isGarden = false;
     EnemyAIController::isHouse = true;
     walk(2);

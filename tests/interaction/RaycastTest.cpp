@@ -102,6 +102,9 @@ TEST(Raycast, AHangingAppleOffersTheCutButtonButNoPickUp) {
     EXPECT_EQ(h.promptText->text, "Subject");
     EXPECT_TRUE(h.cutButton->activeSelf());
     EXPECT_FALSE(h.useButton->activeSelf());
+    h.raycast->Use();  // the key E, which needs no button
+    EXPECT_FALSE(apple->object().isRemovalPending()) << "a hanging fruit is not taken by Use";
+    EXPECT_TRUE(h.slot[0]->isEmpty);
 
     h.raycast->CutFruit();
     EXPECT_EQ(h.message->text, "I need a knife to cut it");

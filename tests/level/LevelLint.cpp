@@ -13,6 +13,10 @@
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "world/FinalCutScane.h"
+#include "world/PanelStartGame.h"
+#include "world/PortalTeleport.h"
+#include "world/Teleport.h"
+#include "world/Teleport2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +105,12 @@ public:
         // The friend would catch the bot and put it somewhere else; the look would turn it.
         if (SceneObject* f = world_.findByTag("AI")) f->setActive(false);
         if (auto* look = player_->get<CameraController>()) look->setEnabled(false);
+        // The opening gives the look back when it ends, and the passages, the well and the portal
+        // would carry the bot away from the wall it walks.
+        for (auto* o : world_.findComponents<PanelStartGame>()) o->object().setActive(false);
+        for (auto* t : world_.findComponents<Teleport>()) t->setEnabled(false);
+        for (auto* t : world_.findComponents<Teleport2>()) t->setEnabled(false);
+        for (auto* t : world_.findComponents<PortalTeleport>()) t->setEnabled(false);
         world_.step(Time::kFixedStep);
         findWallsAndBounds();
         return true;

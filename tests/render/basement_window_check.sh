@@ -29,6 +29,10 @@ for name, (pos, yaw, pitch, on, panels) in shots.items():
             o["children"][0]["rotation"] = [pitch, 0, 0]
         if o["name"] == "Friend":
             o["active"] = False
+        if o["name"] == "Garden":
+            # The view is the player's, not the opening's.
+            o.setdefault("overrides", {}).update({"Opening": {"Object": {"active": False}},
+                                                  "GardenCanvas/Skip": {"Object": {"active": False}}})
         if o["name"] == "Basement":
             ov = o.setdefault("overrides", {})
             for path in on:

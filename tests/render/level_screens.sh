@@ -31,6 +31,10 @@ level = json.load(open("content/scenes/Act1NewHouse.json"))
 for o in level["objects"]:
     if o["name"] == "Player":
         o["position"], o["rotation"] = [x, y, z], [0, yaw, 0]
+    # The view is the player's, not the opening's.
+    if o["name"] == "Garden":
+        o.setdefault("overrides", {})["Opening"] = {"Object": {"active": False}}
+        o["overrides"]["GardenCanvas/Skip"] = {"Object": {"active": False}}
 json.dump(level, open(out, "w"))
 PY
     for size in 1280x720 2400x1080 800x1280; do

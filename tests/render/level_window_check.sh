@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Plays the level in a real X window (Xvfb) with xdotool: the walk from the start (W held), then,
+# Plays the level in a real X window (Xvfb) with xdotool: the opening skipped and the walk from
+# the start (W held), then,
 # on a copy of the level that puts the player six metres in front of the friend on the last
 # night, the catch down to the death panel, a click on "Try again" (the real level starts over),
 # Escape (the pause panel) and a click on its "Menu" button (the menu scene). Each stage is a run
@@ -28,6 +29,9 @@ for o in level["objects"]:
 json.dump(level, open(sys.argv[1], "w"))
 PY
 
+# The opening's skip button, in the bottom right corner of the 1280x720 window.
+skip() { xdotool mousemove $((X + 1150)) $((Y + 660)) click 1; }
+
 # Runs the game for `frames` frames on `scene`, doing the actions of every stage up to `stage`.
 # Each run starts from a copy of the store, so that no run sees what an earlier one wrote.
 run() {
@@ -41,10 +45,11 @@ run() {
     xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || true
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     case $stage in
-        walk) sleep 1; xdotool keydown w; sleep 1.2; xdotool keyup w ;;
+        walk) sleep 1; skip; sleep 0.5; xdotool keydown w; sleep 1.2; xdotool keyup w ;;
         tryagain | pause | menu)
             sleep 7; xdotool mousemove $((X + 440)) $((Y + 480)) click 1
-            if [ "$stage" != tryagain ]; then sleep 4; xdotool key Escape; fi
+            # The level starts over with its opening, during which there is no pause.
+            if [ "$stage" != tryagain ]; then sleep 3; skip; sleep 2.5; xdotool key Escape; fi
             if [ "$stage" = menu ]; then sleep 1; xdotool mousemove $((X + 970)) $((Y + 550)) click 1; fi ;;
     esac
     wait "$game"
@@ -55,5 +60,5 @@ run start Act1NewHouse 60
 run walk Act1NewHouse 200
 run death "$work/caught.json" 400
 run tryagain "$work/caught.json" 700
-run pause "$work/caught.json" 780
-run menu "$work/caught.json" 1000
+run pause "$work/caught.json" 900
+run menu "$work/caught.json" 1100

@@ -3,6 +3,7 @@
 // picture, the fade bool and the launched body.
 #include "WorldFixture.h"
 
+#include "world/DebugBuildOnly.h"
 #include "world/HitRB.h"
 #include "world/Removal.h"
 #include "world/ScareTriggers.h"
@@ -199,6 +200,13 @@ TEST(SuperGraphicCheck, TheDecorationGoesOnlyWhenTheOptionIsExactlyFalse) {
                                     {{{"SuperGraphic", "true"}}, true},
                                     {{{"SuperGraphic", ""}}, true},
                                     {{}, true}});
+}
+
+TEST(DebugBuildOnly, TheDeveloperButtonStaysOnlyInBuildsWithTheEngineChecksOn) {
+    World world{1};
+    world.createObject("ConsoleButton")->add<DebugBuildOnly>();
+    world.step(1.0f / 60);
+    EXPECT_EQ(world.findByName("ConsoleButton") != nullptr, DebugBuildOnly::kDebugBuild);
 }
 
 TEST(Sounds, ACollisionPlaysItsSound) {

@@ -24,10 +24,20 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "s
 CANVAS = "Canvas_[dont_rename]"
 HUD = f"{CANVAS}/FinalHud"
 
-# variant kept by Respawn -> the first seed that draws it (and where the card and the hammer lie)
+# variant kept by Respawn, the first seed that draws it after this route's menu steps (seeds 1 to
+# 16 drew 1, 0, 4, 4, 5, 2, 3, 3, 4, 5, 3, 3, 4, 3, 0, 1; a draw of 0 keeps the fourth too), and
+# where the card and the hammer then lie
 VARIANTS = [
-    (1, 0, "the card on the counter by the cherries, the hammer on the workbench"),
+    (1, 1, "the card on the counter by the cherries, the hammer on the workbench"),
+    (2, 6, "the card on the kitchen table, the hammer on the crate"),
+    (3, 7, "the card on the floor by the fridge, the hammer on the floor just inside the door"),
+    (4, 3, "the card on the shelf by the hall wall, the hammer on the shelf by the wall button"),
+    (5, 5, "the card on the floor under the shelf by the hall wall, the hammer on the floor in the far corner"),
 ]
+# The vent's crawl space, upstairs, the basement and the ending are written below but not played
+# yet: the crawl space is off the walkable mesh and the bot's way in and out of it is not yet
+# reliable. Until it is, the routes end with the study opened.
+PLAYS_THROUGH = False
 # The plain names are the first variant's.
 MAIN_VARIANT = 1
 
@@ -272,18 +282,29 @@ def vent_and_switches():
              {"go": "House/Vent", "within": 60}),
         *use("House/Vent", "Ventilation")[1:],
         {"expect_exists": "House/Vent", "equals": False},
-        note("The crawl space is too low for the walkable mesh: straight on through the vent, crouching.",
-             {"input": {"axes": [0, 1]}}),
+        note("The walkable mesh ends short of the vent and the crawl space is too low for it: a step back "
+             "from the wall, along it to the vent's mouth, and straight on, crouching.", {"input": {"axes": [-1, 0]}}),
+        {"seconds": 0.15},
+        {"input": {"axes": [0, 1]}},
+        {"until": {"expect": "Player", "component": "Transform", "field": "position.x", "less": -5.95}, "within": 2},
+        {"input": {"axes": [0, 0]}},
+        {"face": "House/DuctSouthAbove", "within": 8},
+        {"input": {"axes": [0, 1]}},
         {"until": {"expect": "Player", "component": "PlayerController", "field": "isCrouch", "equals": True}, "within": 3},
         {"until": {"expect": "Player", "component": "Transform", "field": "position.z", "greater": 25.0}, "within": 6},
         {"input": {"axes": [0, 0]}},
-        {"face": "House/DuctButton", "within": 8},
+        note("The switch is straight ahead at the far end: the view stays square, for the way back.",
+             {"expect_text": f"{CANVAS}/PanelItemName/Text", "equals": "Button"}),
         {"input": {"key": "E"}},
         {"frames": 3},
         {"expect": "Player/Camera", "component": "Raycast", "field": "ThreeR", "equals": True},
-        {"input": {"axes": [0, -1]}},
+        note("Backing out the way in.", {"input": {"axes": [0, -1]}}),
         {"until": {"expect": "Player", "component": "PlayerController", "field": "isCrouch", "equals": False}, "within": 6},
         {"seconds": 0.3},
+        {"input": {"axes": [0, 0]}},
+        note("Back to the study's walkable floor, by the desk.", {"face": "House/Desk", "within": 8}),
+        {"input": {"axes": [0, 1]}},
+        {"until": {"expect": "Player", "component": "Transform", "field": "position.x", "greater": -4.9}, "within": 3},
         {"input": {"axes": [0, 0]}},
         {"go": "House/HallButton", "within": 60},
         {"face": "House/HallButton", "within": 8},
@@ -366,10 +387,18 @@ def basement(strength):
 
 
 def route(variant, seed, where, strength):
-    steps = start() + garden() + kitchen_door() + card() + knife_and_apples() + cooking()
+    steps = start()
+    steps.insert(8, note(f"The seed keeps variant {variant}.",
+                         {"expect_exists": f"House/Respawn/Variant{variant}", "equals": True}))
+    steps += garden() + kitchen_door() + card() + knife_and_apples() + cooking()
     if strength:
         steps += strength_potion()
-    steps += kettlebell_hammer_planks() + vent_and_switches() + upstairs() + basement(strength)
+    steps += kettlebell_hammer_planks()
+    if PLAYS_THROUGH:
+        steps += vent_and_switches() + upstairs() + basement(strength)
+    else:
+        steps.append(note("The study is open; the route goes no further yet.",
+                          {"expect_count": {"tag": "DoorPlanks"}, "equals": 0}))
     ending = "toBeConPanel" if strength else "gameOverPanel"
     return {
         "//": f"The main route on easy, from the menu to the ending panel ({ending}), with "

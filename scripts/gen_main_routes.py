@@ -31,13 +31,17 @@ VARIANTS = [
     (1, 1, "the card on the counter by the cherries, the hammer on the workbench"),
     (2, 6, "the card on the kitchen table, the hammer on the crate"),
     (3, 7, "the card on the floor by the fridge, the hammer on the floor just inside the door"),
-    (4, 3, "the card on the shelf by the hall wall, the hammer on the shelf by the wall button"),
-    (5, 5, "the card on the floor under the shelf by the hall wall, the hammer on the floor in the far corner"),
+    (4, 4, "the card on the shelf by the hall wall, the hammer on the shelf by the wall button"),
+    (5, 10, "the card on the floor under the shelf by the hall wall, the hammer on the floor in the far corner"),
 ]
 # The vent's crawl space, upstairs, the basement and the ending are written below but not played
 # yet: the crawl space is off the walkable mesh and the bot's way in and out of it is not yet
 # reliable. Until it is, the routes end with the study opened.
 PLAYS_THROUGH = False
+# On the fifth variant's seeds (5, 10) the friend catches the player in the kitchen after the pot
+# has cooked; the route has not yet been written on from the next night's wake-up, so none is
+# written for it.
+NOT_YET = {5}
 # The plain names are the first variant's.
 MAIN_VARIANT = 1
 
@@ -436,6 +440,8 @@ def main():
         dev_from_hall(True, sys.argv[1])
         return
     for variant, seed, where in VARIANTS:
+        if variant in NOT_YET:
+            continue
         for strength in (True, False):
             tail = "strength" if strength else "no-strength"
             name = f"route-main-{tail}.json" if variant == MAIN_VARIANT else f"route-main-v{variant}-{tail}.json"

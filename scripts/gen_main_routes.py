@@ -18,7 +18,6 @@ Run it again after changing the table or the steps; the scenarios are committed.
 """
 import json
 import os
-import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "scenarios")
 CANVAS = "Canvas_[dont_rename]"
@@ -414,31 +413,7 @@ def route(variant, seed, where, strength):
     }
 
 
-def dev_from_hall(strength, out):
-    """Not a route: the house part alone, the player set down in the hall with the key, for
-    working on the steps while the garden is elsewhere."""
-    steps = [
-        {"frames": 5},
-        {"set": "Player", "component": "Transform", "field": "position", "value": [0, 0.95, 11.5]},
-        {"set": "Player/Camera/HandRig/KeyHand/KeyModel", "component": "Object", "field": "active", "value": True},
-        {"frames": 2},
-    ] + kitchen_door() + card()
-    for slot in (0, 1):
-        steps += [{"set": f"Canvas_[dont_rename]/InventoryPanel/Slot{slot}", "component": "InventorySlot", "field": "item", "value": {"asset": "items/Apple.json"}},
-                  {"set": f"Canvas_[dont_rename]/InventoryPanel/Slot{slot}", "component": "InventorySlot", "field": "isEmpty", "value": False},
-                  {"set": f"Canvas_[dont_rename]/InventoryPanel/Slot{slot}/Drop", "component": "Object", "field": "active", "value": True}]
-    steps += cooking()
-    if strength:
-        steps += strength_potion()
-    steps += kettlebell_hammer_planks() + vent_and_switches() + upstairs() + basement(strength)
-    with open(out, "w") as f:
-        json.dump({"scene": "Act1NewHouse", "prefs": {"easy": "true"}, "steps": steps}, f, indent=1)
-
-
 def main():
-    if len(sys.argv) == 2:
-        dev_from_hall(True, sys.argv[1])
-        return
     for variant, seed, where in VARIANTS:
         if variant in NOT_YET:
             continue

@@ -389,6 +389,27 @@ def basement(strength):
     ]
 
 
+def with_screenshots(steps):
+    """Pictures a window run keeps (headless runs skip them): after the opening, at the kitchen
+    door in the hall, at the cooked pot and in the opened study."""
+    out = []
+    for step in steps:
+        out.append(step)
+        if step.get("until", {}).get("field") == "state" and step["until"].get("equals") == "idle" and "garden" not in seen(out):
+            out += [{"seconds": 0.5}, {"screenshot": "main-garden.png"}]
+        elif step.get("expect") == "KitchenDoor" and step.get("field") == "enabled":
+            out += [{"seconds": 1}, {"screenshot": "main-hall.png"}]
+        elif step.get("field") == "mgsCaunter" and step.get("equals") == 2:
+            out.append({"screenshot": "main-kitchen.png"})
+        elif step.get("until", {}).get("expect_count") == {"tag": "DoorPlanks"}:
+            out += [{"seconds": 0.5}, {"screenshot": "main-study.png"}]
+    return out
+
+
+def seen(steps):
+    return " ".join(s.get("screenshot", "") for s in steps)
+
+
 def route(variant, seed, where, strength):
     steps = start()
     steps.insert(8, note(f"The seed keeps variant {variant}.",
@@ -397,6 +418,8 @@ def route(variant, seed, where, strength):
     if strength:
         steps += strength_potion()
     steps += kettlebell_hammer_planks()
+    if variant == MAIN_VARIANT and strength:
+        steps = with_screenshots(steps)
     if PLAYS_THROUGH:
         steps += vent_and_switches() + upstairs() + basement(strength)
     else:

@@ -172,6 +172,18 @@ def take(path, label="Subject", within=90, near=None):
     return steps
 
 
+def cut(apple, within):
+    """An apple on the tree is aimed at and cut down with the knife's button; it falls."""
+    return [
+        {"go": apple, "within": within},
+        {"face": apple, "within": 8},
+        {"press": f"{CANVAS}/Cut"},
+        {"frames": 2},
+        {"expect": apple, "component": "Item", "field": "isNoCut", "equals": False},
+        {"seconds": 1.5},
+    ]
+
+
 def knife_and_apples():
     return [
         note("The knife from the kitchen counter cuts the garden's apples.", {"go": "House/Knife", "within": 60}),
@@ -180,18 +192,8 @@ def knife_and_apples():
         note("The card has opened its door: a hand is freed for the apples.", drop(0)[0]),
         *drop(0)[1:],
         *passage("BackPassage", to_house=False),
-        {"go": "Garden/AppleTree/Apple0", "within": 90},
-        {"face": "Garden/AppleTree/Apple0", "within": 8},
-        {"press": f"{CANVAS}/Cut"},
-        {"frames": 2},
-        {"expect": "Garden/AppleTree/Apple0", "component": "Item", "field": "isNoCut", "equals": False},
-        {"seconds": 1.5},
-        {"go": "Garden/AppleTree/Apple1", "within": 30},
-        {"face": "Garden/AppleTree/Apple1", "within": 8},
-        {"press": f"{CANVAS}/Cut"},
-        {"frames": 2},
-        {"expect": "Garden/AppleTree/Apple1", "component": "Item", "field": "isNoCut", "equals": False},
-        {"seconds": 1.5},
+        *cut("Garden/AppleTree/Apple0", 90),
+        *cut("Garden/AppleTree/Apple1", 30),
         note("Two apples, two hands: the knife is put down.", drop(1)[0]),
         *drop(1)[1:],
         *take("Garden/AppleTree/Apple0", within=20),
@@ -279,6 +281,11 @@ def kettlebell_hammer_planks():
     ]
 
 
+def switch(path, flag, within):
+    """A wall switch: each sets its own flag on the look."""
+    return use(path, None, within) + [{"expect": "Player/Camera", "component": "Raycast", "field": flag, "equals": True}]
+
+
 def vent_and_switches():
     return [
         note("The vent in the study opens by hand; the crawl space behind it holds the third switch.",
@@ -309,22 +316,15 @@ def vent_and_switches():
         {"input": {"axes": [0, 1]}},
         {"until": {"expect": "Player", "component": "Transform", "field": "position.x", "greater": -4.9}, "within": 3},
         {"input": {"axes": [0, 0]}},
-        {"go": "House/HallButton", "within": 60},
-        {"face": "House/HallButton", "within": 8},
-        {"input": {"key": "E"}},
-        {"frames": 3},
-        {"expect": "Player/Camera", "component": "Raycast", "field": "OneR", "equals": True},
+        *switch("House/HallButton", "OneR", 60),
         {"expect_text": f"{HUD}/SwitchCount/Text", "equals": "3"},
     ]
 
 
 def upstairs():
     return [
-        note("Up the ramp: the fourth switch in the store room.", {"go": "Upstairs/StoreRoom/WallButton", "within": 120}),
-        {"face": "Upstairs/StoreRoom/WallButton", "within": 8},
-        {"input": {"key": "E"}},
-        {"frames": 3},
-        {"expect": "Player/Camera", "component": "Raycast", "field": "FourR", "equals": True},
+        note("Up the ramp: the fourth switch in the store room.", switch("Upstairs/StoreRoom/WallButton", "FourR", 120)[0]),
+        *switch("Upstairs/StoreRoom/WallButton", "FourR", 120)[1:],
         note("The ball under the master bed: only a crouching player sees it.",
              {"go": "Upstairs/MasterBedroom/MagicBall", "within": 90}),
         {"face": "Upstairs/MasterBedroom/MagicBall", "within": 8},
@@ -338,11 +338,7 @@ def upstairs():
         {"expect_near": "Player", "to": "Upstairs/Attic/Arrival", "tol": 0.5},
         *use("Upstairs/Attic/MagicBall", within=30),
         {"expect_exists": "Upstairs/Attic/MagicBall", "equals": False},
-        {"go": "Upstairs/Attic/WallButton", "within": 30},
-        {"face": "Upstairs/Attic/WallButton", "within": 8},
-        {"input": {"key": "E"}},
-        {"frames": 3},
-        {"expect": "Player/Camera", "component": "Raycast", "field": "FiveR", "equals": True},
+        *switch("Upstairs/Attic/WallButton", "FiveR", 30),
         {"expect_text": f"{HUD}/SwitchCount/Text", "equals": "5"},
         {"expect_clip": "Basement/Stairwell/BasementDoor", "equals": "DoorBasementOpen"},
         note("Back through the attic's end of the portal.", {"go": "Upstairs/Attic/PortalRing", "within": 30, "reach": 2.5}),

@@ -154,7 +154,8 @@ void Narrator::watchWorld() {
         if (!fresh && now && !it->second) say(line);
         it->second = now;
     };
-    for (auto* padlock : world_.findComponents<Padlock>()) happened(padlock, padlock->isActv, "A padlock comes off.");
+    for (auto* padlock : world_.findComponents<Padlock>())
+        happened(padlock, padlock->isActv, "The padlock " + padlock->object().name() + " opens.");
     // A locked door unlocks once, by switching its lock off: its leaf then counts as a door.
     for (auto* door : world_.findComponents<LockedDoor>())
         happened(door, !door->enabled(), "The locked door " + door->object().name() + " opens.");

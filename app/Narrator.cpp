@@ -8,6 +8,7 @@
 #include "inventory/Dirt.h"
 #include "inventory/InventoryManager.h"
 #include "inventory/InventorySlot.h"
+#include "inventory/LockedDoor.h"
 #include "inventory/Padlock.h"
 #include "menus/PauseSettings.h"
 #include "player/PlayerController.h"
@@ -155,6 +156,9 @@ void Narrator::watchWorld() {
     };
     for (auto* padlock : world_.findComponents<Padlock>())
         happened(padlock, padlock->isActv, "The padlock " + padlock->object().name() + " opens.");
+    // A locked door unlocks once, by switching its lock off: its leaf then counts as a door.
+    for (auto* door : world_.findComponents<LockedDoor>())
+        happened(door, !door->enabled(), "The locked door " + door->object().name() + " opens.");
     for (auto* dirt : world_.findComponents<Dirt>()) {
         // A dug mound is left untagged, so that the look no longer offers it.
         happened(dirt, dirt->object().tag() == "Untagged",

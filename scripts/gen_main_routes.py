@@ -266,7 +266,7 @@ def kettlebell_hammer_planks():
         {"until": {"expect_exists": "House/BreakableDoor/Intact", "equals": False}, "within": 2},
         {"expect_active": "House/BreakableDoor/Broken", "equals": True},
         {"until": {"expect_exists": "House/BreakableDoor", "equals": False}, "within": 9},
-        note("The hammer lies in the storeroom behind it, by the second switch.", {"go": "House/Respawn/[0]/Hammer", "within": 60}),
+        note("The hammer lies in the storeroom behind it, by the second switch.", {"go": "House/Respawn/[0]/Hammer", "within": 60, "reach": 1.0}),
         *take("House/Respawn/[0]/Hammer")[1:],
         {"expect_active": "Player/Camera/HandRig/HouseHands/HammerHand/HammerModel", "equals": True},
         *use("House/StoreButton", "Button"),

@@ -110,17 +110,20 @@ try {
   await tap(play);
   const player = await until('Play loads the house', async () => (await game.read('Player', 'Transform', 'position')) || null, 30);
   check(!!player, 'Play loads the house with the player', await game.scene());
-  // The level opens on its flight round the house, with the controls off; the player watches it
-  // to its end. (A tap on its Skip button leaves the look and the Use button deaf to later touches
-  // in the page: a fault still open, so the test does not take that way.)
+  // The level opens on its flight round the house, with the controls off; a tap on Skip runs it
+  // to its end at once.
+  const skip = await until('the opening shows its Skip button', () => game.centre('Garden/GardenCanvas/Skip'));
+  if (skip) await tap(skip);
   const resting = await until('the controls come back after the opening', async () =>
     (await game.read('Canvas_[dont_rename]', 'UIElementsFade', 'state')) === 'idle' &&
     (await game.read('Garden/Opening/View', 'Object', 'active')) === false, 20);
-  check(!!resting, 'the opening ends and gives the controls back', await game.read('Canvas_[dont_rename]', 'UIElementsFade', 'state'));
+  check(!!resting, 'Skip ends the opening and gives the controls back', await game.read('Canvas_[dont_rename]', 'UIElementsFade', 'state'));
   await until('the touch controls are up', () => game.centre('Canvas_[dont_rename]/Movement/Stick'));
   await sleep(500);
 
-  // Two fingers at once: the stick pushed forward, the look area dragged sideways.
+  // Two fingers at once: the stick pulled back, the look area dragged sideways. Back, because the
+  // front door's passage lies ahead of the start: walking into it takes the view away for its
+  // cutscene.
   const stick = await game.centre('Canvas_[dont_rename]/Movement/Stick');
   const look = await page.evaluate(() => [innerWidth * 0.7, innerHeight * 0.5]);
   const before = await game.read('Player', 'Transform', 'position');
@@ -128,7 +131,7 @@ try {
   await touch('touchStart', [[stick[0], stick[1], 1]]);
   await touch('touchStart', [[stick[0], stick[1], 1], [look[0], look[1], 2]]);
   for (let i = 1; i <= 30; i++) {
-    await touch('touchMove', [[stick[0], stick[1] - Math.min(40, 4 * i), 1], [look[0] + 4 * i, look[1], 2]]);
+    await touch('touchMove', [[stick[0], stick[1] + Math.min(40, 4 * i), 1], [look[0] + 4 * i, look[1], 2]]);
     await sleep(50);
   }
   await shot('walking');
@@ -140,6 +143,8 @@ try {
   check(moved > 0.5, `the stick walks the player (${moved.toFixed(2)} m)`, [before, after]);
   const turned = Math.abs(((yaw1 - yaw0 + 540) % 360) - 180);
   check(turned > 5, `the second finger turns the view at the same time (${turned.toFixed(1)} degrees)`, [yaw0, yaw1]);
+  const looking = await game.read('Player', 'CameraController', 'enabled');
+  check(looking === true, 'the walk stays in the garden with the look on', [after, looking]);
 
   // An item: the view is put in front of the shovel in the shed (as the level's scenario does),
   // and a tap on Use picks it up into the first slot.

@@ -19,7 +19,9 @@ Run it again after changing the table or the steps; the scenarios are committed.
 import json
 import os
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "scenarios")
+# ROUTES_OUT writes them elsewhere, to try a change without touching the committed ones;
+# ROUTES_THROUGH=1 writes them on past the study.
+OUT = os.environ.get("ROUTES_OUT") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "scenarios")
 CANVAS = "Canvas_[dont_rename]"
 HUD = f"{CANVAS}/FinalHud"
 
@@ -36,7 +38,7 @@ VARIANTS = [
 # The vent's crawl space, upstairs, the basement and the ending are written below but not played
 # yet: the crawl space is off the walkable mesh and the bot's way in and out of it is not yet
 # reliable. Until it is, the routes end with the study opened.
-PLAYS_THROUGH = False
+PLAYS_THROUGH = os.environ.get("ROUTES_THROUGH") == "1"
 # On the fifth variant's seeds (5, 10) the friend catches the player in the kitchen after the pot
 # has cooked; the route has not yet been written on from the next night's wake-up, so none is
 # written for it.

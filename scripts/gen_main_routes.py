@@ -296,6 +296,9 @@ def vent_and_switches():
         note("In at its mouth, crouching as the crawl space makes a player.", {"go": "House/DuctButton", "within": 30}),
         {"expect": "Player", "component": "PlayerController", "field": "isCrouch", "equals": True},
         *switch("House/DuctButton", "ThreeR", 30)[1:],
+        note("His rounds may bring the friend into the study, and he cannot follow into the crawl space: "
+             "the player waits at its far end until he has gone upstairs.",
+             {"until": {"expect": "Friend", "component": "Transform", "field": "position.y", "greater": 2.0}, "within": 150}),
         note("Out again, standing up at its mouth, to the hall's switch.", switch("House/HallButton", "OneR", 60)[0]),
         {"expect": "Player", "component": "PlayerController", "field": "isCrouch", "equals": False},
         *switch("House/HallButton", "OneR", 60)[1:],

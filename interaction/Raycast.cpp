@@ -171,6 +171,13 @@ void Raycast::onFrame() {
 
     if (input(world()).keyDown(Key::Q)) world().setTimeScale(world().timeScale() == 1.0f ? 10.0f : 1.0f);
 
+    // Paused or under the death panel: the panel is what the player reads, so nothing shows
+    // through it; what is in sight is named again once time runs.
+    if (world().timeScale() == 0.0f) {
+        hidePrompt();
+        return;
+    }
+
     if (!camera) return;
     const Ray ray = camera->viewportPointToRay({0.5f, 0.5f}, 1.0f);
     RaycastHit hit;
@@ -204,9 +211,15 @@ void Raycast::recognise(SceneObject& hit) {
 void Raycast::clearTargets() {
     doorBool = coins = stren = potion = dirtB = plita = doorLookWithKey = cardReader = padlock = magicb = heal = item =
         exitDoormain = went = planksD = dialogBox = mainBtn = kick = false;
+    hidePrompt();
+}
+
+void Raycast::hidePrompt() {
     for (auto* o : {textItemName.get(), cutButton.get(), pickUpB.get()})
         if (o) o->setActive(false);
 }
+
+void Raycast::onDisable() { hidePrompt(); }
 
 void Raycast::Paneloff() {
     if (deadPanelChange) deadPanelChange->setActive(false);

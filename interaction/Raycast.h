@@ -96,6 +96,8 @@ public:
 
     void onStart() override;
     void onFrame() override;
+    // A view taken away (the catch holds the player, the jumpscare replaces him) prompts nothing.
+    void onDisable() override;
 
     // Acts on the object that the targeting ray hit, by its tag; other tags change nothing.
     void recognise(engine::SceneObject& hit);
@@ -122,6 +124,7 @@ private:
     bool inHand(const engine::Ref<engine::SceneObject>& right, const engine::Ref<engine::SceneObject>& left) const;
     void setPrompt(const raycast_texts::Texts& texts);
     void useButton();
+    void hidePrompt();
     void pickUp();
     void beginEnding();
 };

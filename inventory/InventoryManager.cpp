@@ -45,6 +45,8 @@ void InventoryManager::Drop(int whatsSlot) {
     slot->ItemInHand = nullptr;
     slot->amount = 0;
     slot->isEmpty = true;
+    // An empty slot has nothing left to drop.
+    if (slot->dropBtn) slot->dropBtn->setActive(false);
 }
 
 void InventoryManager::reflect(TypeBuilder<InventoryManager>& t) {

@@ -8,12 +8,30 @@ bool anyActive(const std::vector<Ref<SceneObject>>& models, size_t count) {
     return false;
 }
 
+namespace {
+
+bool showsIn(SceneObject* holder) {
+    SceneObject* model = holder ? holder->child(0) : nullptr;
+    return model && model->activeSelf();
+}
+
+}  // namespace
+
 void InventorySlot::ChangeItemInHand() {
     if (!item) return;
+    // The pick-up has already put the item in its hand. Choosing by "is a right-hand model shown"
+    // would then find this very item in the right hand and show a second copy in the left, which
+    // a drop of slot 0 (right-hand models only) leaves behind.
+    SceneObject* right = world().findByName(item->nameInHand);
+    SceneObject* left = world().findByName(item->nameInHandL);
+    if (showsIn(right) || showsIn(left)) {
+        ItemInHand = showsIn(right) ? right : left;
+        if (dropBtn) dropBtn->setActive(true);
+        return;
+    }
     // Eleven right-hand models are tested here, twelve by the pick-up: the lists of the scene are
     // what keep the two in step.
-    const std::string& name = anyActive(ItemInHandPrevius, 11) ? item->nameInHandL : item->nameInHand;
-    ItemInHand = world().findByName(name);
+    ItemInHand = anyActive(ItemInHandPrevius, 11) ? left : right;
     if (!ItemInHand) {
         if (dropBtn) dropBtn->setActive(false);
         return;

@@ -81,7 +81,9 @@ Vec3 PlayerController::alongGround(Vec3 desired, Vec3 n) {
 }
 
 void PlayerController::updateCameraPosition(float speed) {
-    if (!m_UseHeadBob || !m_Camera) return;
+    // Crouched, the camera pivot's pose holds the view low; a bob from the standing height would
+    // pull it back up before every frame's targeting ray.
+    if (!m_UseHeadBob || !m_Camera || isCrouch) return;
     CharacterMover* mover = m_CharacterController.get();
     Transform& cam = m_Camera->transform();
     float velocity = mover ? glm::length(mover->velocity()) : 0;

@@ -332,3 +332,34 @@ TEST(Raycast, TheKeyEOfThePlayerUsesWhatIsInSight) {
     h.world.runFrames(3);
     EXPECT_EQ(h.raycast->mgsCaunter, 1);
 }
+
+TEST(Raycast, NothingIsPromptedWhileTheViewIsTakenAwayOrThePanelsCoverIt) {
+    struct Case {
+        const char* what;
+        void (*takeAway)(House&);
+        void (*giveBack)(House&);
+    };
+    const Case cases[] = {
+        {"the pause panel", [](House& h) { h.world.setTimeScale(0); }, [](House& h) { h.world.setTimeScale(1); }},
+        {"the death panel", [](House& h) { h.raycast->Dead(); }, nullptr},
+        {"the catch", [](House& h) { h.raycast->setEnabled(false); }, [](House& h) { h.raycast->setEnabled(true); }},
+        {"the jumpscare", [](House& h) { h.player->setActive(false); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        House h;
+        door(h, kNear);
+        h.lookAt(kNear);
+        ASSERT_TRUE(h.prompt->activeSelf()) << c.what;
+        ASSERT_TRUE(h.useButton->activeSelf()) << c.what;
+        c.takeAway(h);
+        h.frame();
+        EXPECT_FALSE(h.prompt->activeSelf()) << c.what;
+        EXPECT_FALSE(h.useButton->activeSelf()) << c.what;
+        EXPECT_TRUE(h.raycast->doorBool) << c.what << ": what was in sight is still remembered";
+        if (!c.giveBack) continue;
+        c.giveBack(h);
+        h.frame();
+        EXPECT_TRUE(h.prompt->activeSelf()) << c.what << ": named again once the view is back";
+        EXPECT_EQ(h.promptText->text, "Door") << c.what;
+    }
+}

@@ -184,6 +184,38 @@ TEST(Inventory, ChangeItemInHandShowsTheSlotsItemAndItsDropButton) {
     EXPECT_FALSE(h.slot[0]->ItemInHand);
 }
 
+TEST(Inventory, TappingASlotWhoseItemIsInHandAddsNoSecondCopyAndItsDropEmptiesTheHands) {
+    House h;
+    SceneObject* dropButtons[2];
+    for (int i = 0; i < 2; ++i) {
+        dropButtons[i] = h.world.createObject("Drop");
+        dropButtons[i]->setActive(false);
+        h.slot[i]->dropBtn = dropButtons[i];
+    }
+    pickUp(h, "A");
+    pickUp(h, "B");
+    for (int i : {0, 1}) {
+        h.slot[i]->ChangeItemInHand();
+        EXPECT_TRUE(dropButtons[i]->activeSelf()) << "slot " << i;
+    }
+    EXPECT_FALSE(h.hands["A"].left->activeSelf()) << "A stays in the right hand only";
+    EXPECT_FALSE(h.hands["B"].right->activeSelf()) << "B stays in the left hand only";
+    EXPECT_EQ(h.slot[0]->ItemInHand->name(), "HandA");
+    EXPECT_EQ(h.slot[1]->ItemInHand->name(), "HandBL");
+
+    h.inventory->Drop(0);
+    EXPECT_FALSE(h.hands["A"].right->activeSelf());
+    EXPECT_FALSE(h.hands["A"].left->activeSelf());
+    EXPECT_FALSE(dropButtons[0]->activeSelf()) << "an empty slot offers no drop";
+    EXPECT_TRUE(dropButtons[1]->activeSelf());
+    h.inventory->Drop(1);
+    for (const char* k : {"A", "B"}) {
+        EXPECT_FALSE(h.hands[k].right->activeSelf()) << k;
+        EXPECT_FALSE(h.hands[k].left->activeSelf()) << k;
+    }
+    EXPECT_FALSE(dropButtons[1]->activeSelf());
+}
+
 TEST(Inventory, SelectingASlotMarksItOnlyWhenItCarriesAnItem) {
     House h;
     auto* q = h.world.createObject("Quickslots")->add<QuickslotInventory>();

@@ -323,6 +323,22 @@ TEST_F(PlayerTest, HeadBobMovesTheCameraOnlyWhileWalkingOnTheGround) {
     EXPECT_EQ(cam.localPosition(), Vec3(last.x, 0, last.z)) << "only the height goes back";
 }
 
+TEST_F(PlayerTest, CrouchedTheBobLeavesTheCameraWhereThePivotsPosePutIt) {
+    Transform& cam = pc->m_Camera ? pc->m_Camera->transform() : world.findByTag("MainCamera")->transform();
+    frames(3);
+    pc->Crouch();
+    cam.setLocalPosition({0, -0.35f, 0});  // the pivot's crouched pose
+    hold(0, 1);
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        ASSERT_EQ(cam.localPosition(), Vec3(0, -0.35f, 0)) << "frame " << i;
+    }
+    hold(0, 0);
+    pc->Crouch();
+    frames(3);
+    EXPECT_EQ(cam.localPosition().y, 0) << "standing, the bob has the camera again";
+}
+
 TEST_F(PlayerTest, HeadBobAdvancesByTheGroundSpeedPlusTheStepTermPerInterval) {
     struct Case {
         const char* what;

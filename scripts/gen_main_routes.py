@@ -323,13 +323,23 @@ def vent_and_switches():
     ]
 
 
+# Until the friend is on the ground floor (or in the garden): his rounds draw a new point every 20 s.
+FRIEND_DOWNSTAIRS = {"until": {"expect": "Friend", "component": "Transform", "field": "position.y", "less": 2.0}, "within": 150}
+
+
 def upstairs():
     return [
+        note("The friend walks upstairs more than anywhere, and the ramp's top is too narrow to pass him: "
+             "the player waits for him to come down first.", FRIEND_DOWNSTAIRS),
         note("Up the ramp: the fourth switch in the store room.", switch("Upstairs/StoreRoom/WallButton", "FourR", 120)[0]),
         *switch("Upstairs/StoreRoom/WallButton", "FourR", 120)[1:],
+        note("The friend's rounds take him along the corridor past the store room's door: the player "
+             "waits inside, out of his sight, until he has gone down the ramp.",
+             FRIEND_DOWNSTAIRS),
         note("The ball under the master bed: only a crouching player sees it.",
              {"go": "Upstairs/MasterBedroom/MagicBall", "within": 90}),
         {"face": "Upstairs/MasterBedroom/MagicBall", "within": 8},
+        {"expect": "Player", "component": "PlayerController", "field": "isCrouch", "equals": True},
         {"input": {"key": "E"}},
         {"frames": 3},
         {"expect_exists": "Upstairs/MasterBedroom/MagicBall", "equals": False},

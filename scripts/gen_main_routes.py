@@ -358,6 +358,10 @@ def upstairs():
         *walk_in({"expect": "Player", "component": "PlayerController", "field": "enabled", "equals": False}, 4),
         {"until": {"expect": "Player", "component": "PlayerController", "field": "enabled", "equals": True}, "within": 5},
         {"expect_near": "Player", "to": "Upstairs/GuestBedroom/Arrival", "tol": 0.5},
+        note("The portal holds the friend wherever he was until its flash is over; let out, he often heads "
+             "down the ramp, whose top he fills: the way down is clear once he is on the ground floor.",
+             {"until": {"expect": "Friend", "component": "NavAgent", "field": "enabled", "equals": True}, "within": 3}),
+        FRIEND_DOWNSTAIRS,
     ]
 
 

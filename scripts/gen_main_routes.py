@@ -336,10 +336,13 @@ def upstairs():
         note("The friend's rounds take him along the corridor past the store room's door: the player "
              "waits inside, out of his sight, until he has gone down the ramp.",
              FRIEND_DOWNSTAIRS),
-        note("The ball under the master bed: only a crouching player sees it.",
+        note("The ball under the master bed: the bed's side crouches the player, and from there the valance "
+             "hides it; a crawl in under the edge, where the valance is not drawn, brings it into view.",
              {"go": "Upstairs/MasterBedroom/MagicBall", "within": 90}),
         {"face": "Upstairs/MasterBedroom/MagicBall", "within": 8},
         {"expect": "Player", "component": "PlayerController", "field": "isCrouch", "equals": True},
+        *walk_in({"expect": "Upstairs/MasterBedroom/Bed/SkirtL", "component": "MeshRenderer", "field": "enabled", "equals": False}, 3),
+        {"face": "Upstairs/MasterBedroom/MagicBall", "within": 8},
         {"input": {"key": "E"}},
         {"frames": 3},
         {"expect_exists": "Upstairs/MasterBedroom/MagicBall", "equals": False},

@@ -290,6 +290,41 @@ SceneObject* rayHit(ScenarioRun& run, const Rig& rig, float* distance) {
 
 // --- go -----------------------------------------------------------------------------------------
 
+// Where a crouching player fits: the scene's walkable mesh is baked for the friend's height, so
+// a crawl space is off it. The bot plans on this one only where the scene's mesh gives no way,
+// and bakes it again only when the static geometry has changed since (a vent taken off, planks
+// knocked down), which a cheap fingerprint of the triangles tells.
+class CrouchMesh : public engine::WorldSystem {
+public:
+    explicit CrouchMesh(engine::World&) {}
+    void sceneCleared() override {
+        mesh_.clear();
+        fingerprint_ = 0;
+    }
+
+    const engine::NavMesh& forPlayer(engine::NavSystem& nav, const engine::CharacterMover& mover) {
+        engine::NavGeometry geometry = nav.sceneGeometry();
+        double print = double(geometry.indices.size());
+        for (size_t i = 0; i < geometry.vertices.size(); ++i)
+            print += double(i % 7 + 1) * double(geometry.vertices[i].x + 3 * geometry.vertices[i].y + 7 * geometry.vertices[i].z);
+        if (print == fingerprint_ && !mesh_.empty()) return mesh_;
+        fingerprint_ = print;
+        engine::NavBakeSettings settings = nav.sceneSettings();
+        // Crouched, the player is a ball of its radius; a little headroom over it. The mesh keeps
+        // a little less than the radius from the walls, so that a mouth the ball just fits through
+        // stays open.
+        settings.agentHeight = 2.0f * mover.radius + 0.1f;
+        settings.agentRadius = std::min(settings.agentRadius, 0.75f * mover.radius);
+        mesh_.bake(geometry, settings, nav.sceneLinks());
+        return mesh_;
+    }
+
+private:
+    engine::NavMesh mesh_;
+    double fingerprint_ = 0;
+};
+
+
 // How far the player stands from the object, sideways, and whether the object is within a
 // storey of the player's body (so a thing right overhead on the next floor does not count).
 struct Gap {
@@ -325,15 +360,34 @@ void stepGo(ScenarioRun& run, const Json& step) {
     Vec3 lastCheck = rig.player->transform().position();
     float lastCheckTime = 0, sidestepUntil = -1, sidestepSide = 1;
 
+    // A partial path ends where the mesh comes nearest; short of the reach, or on another storey
+    // (a floor right over the object), it is no path. Path corners lie on the floor.
+    auto arrives = [&](const Box& box, const std::vector<Vec3>& way) {
+        if (way.empty()) return false;
+        Vec3 end = way.back();
+        float body = std::max(rig.mover->height, 2.0f * rig.mover->radius);
+        bool storey = box.max.y >= end.y - 1.0f && box.min.y <= end.y + body + 1.0f;
+        return storey && horizontal(box.nearest(end) - end) <= reach + rig.mover->radius;
+    };
     auto plan = [&](const Box& box) -> bool {
         Vec3 from = rig.player->transform().position();
         path = nav.mesh().findPath(from, box.centre());
         corner = 0;
         plannedFor = box.centre();
-        if (path.empty()) return false;
-        // A partial path ends where the mesh comes nearest; short of the reach it is no path.
-        Vec3 n = box.nearest(path.back());
-        return horizontal(n - path.back()) <= reach + rig.mover->radius;
+        if (arrives(box, path)) return true;
+        // Into or out of a crawl space: the way a crouching player fits. Its mesh also covers
+        // closed-off hollows (the top of a crawl space's roof), which may lie nearer the object
+        // than the floor under it: the object's spot on the player's own floor is tried as well.
+        const engine::NavMesh& low = w.system<CrouchMesh>().forPlayer(nav, *rig.mover);
+        float feet = from.y - 0.5f * std::max(rig.mover->height, 2.0f * rig.mover->radius);
+        for (Vec3 goal : {box.centre(), Vec3(box.centre().x, feet, box.centre().z)}) {
+            std::vector<Vec3> way = low.findPath(from, goal);
+            if (arrives(box, way)) {
+                path = std::move(way);
+                return true;
+            }
+        }
+        return arrives(box, path);
     };
 
     bool reached = false, planOk = true;

@@ -35,9 +35,8 @@ VARIANTS = [
     (4, 4, "the card on the shelf by the hall wall, the hammer on the shelf by the wall button"),
     (5, 10, "the card on the floor under the shelf by the hall wall, the hammer on the floor in the far corner"),
 ]
-# The vent's crawl space, upstairs, the basement and the ending are written below but not played
-# yet: the crawl space is off the walkable mesh and the bot's way in and out of it is not yet
-# reliable. Until it is, the routes end with the study opened.
+# Upstairs, the basement and the ending are written below but not played yet: until they are,
+# the routes end with the study opened and its crawl space's switch pressed.
 PLAYS_THROUGH = os.environ.get("ROUTES_THROUGH") == "1"
 # On the fifth variant's seeds (5, 10) the friend catches the player in the kitchen after the pot
 # has cooked; the route has not yet been written on from the next night's wake-up, so none is
@@ -294,31 +293,12 @@ def vent_and_switches():
              {"go": "House/Vent", "within": 60}),
         *use("House/Vent", "Ventilation")[1:],
         {"expect_exists": "House/Vent", "equals": False},
-        note("The walkable mesh ends short of the vent and the crawl space is too low for it: a step back "
-             "from the wall, along it to the vent's mouth, and straight on, crouching.", {"input": {"axes": [-1, 0]}}),
-        {"seconds": 0.15},
-        {"input": {"axes": [0, 1]}},
-        {"until": {"expect": "Player", "component": "Transform", "field": "position.x", "less": -5.95}, "within": 2},
-        {"input": {"axes": [0, 0]}},
-        {"face": "House/DuctSouthAbove", "within": 8},
-        {"input": {"axes": [0, 1]}},
-        {"until": {"expect": "Player", "component": "PlayerController", "field": "isCrouch", "equals": True}, "within": 3},
-        {"until": {"expect": "Player", "component": "Transform", "field": "position.z", "greater": 25.0}, "within": 6},
-        {"input": {"axes": [0, 0]}},
-        note("The switch is straight ahead at the far end: the view stays square, for the way back.",
-             {"expect_text": f"{CANVAS}/PanelItemName/Text", "equals": "Button"}),
-        {"input": {"key": "E"}},
-        {"frames": 3},
-        {"expect": "Player/Camera", "component": "Raycast", "field": "ThreeR", "equals": True},
-        note("Backing out the way in.", {"input": {"axes": [0, -1]}}),
-        {"until": {"expect": "Player", "component": "PlayerController", "field": "isCrouch", "equals": False}, "within": 6},
-        {"seconds": 0.3},
-        {"input": {"axes": [0, 0]}},
-        note("Back to the study's walkable floor, by the desk.", {"face": "House/Desk", "within": 8}),
-        {"input": {"axes": [0, 1]}},
-        {"until": {"expect": "Player", "component": "Transform", "field": "position.x", "greater": -4.9}, "within": 3},
-        {"input": {"axes": [0, 0]}},
-        *switch("House/HallButton", "OneR", 60),
+        note("In at its mouth, crouching as the crawl space makes a player.", {"go": "House/DuctButton", "within": 30}),
+        {"expect": "Player", "component": "PlayerController", "field": "isCrouch", "equals": True},
+        *switch("House/DuctButton", "ThreeR", 30)[1:],
+        note("Out again, standing up at its mouth, to the hall's switch.", switch("House/HallButton", "OneR", 60)[0]),
+        {"expect": "Player", "component": "PlayerController", "field": "isCrouch", "equals": False},
+        *switch("House/HallButton", "OneR", 60)[1:],
         {"expect_text": f"{HUD}/SwitchCount/Text", "equals": "3"},
     ]
 
@@ -435,11 +415,12 @@ def route(variant, seed, where, strength):
     steps += kettlebell_hammer_planks()
     if variant == MAIN_VARIANT and strength:
         steps = with_screenshots(steps)
+    steps += vent_and_switches()
     if PLAYS_THROUGH:
-        steps += vent_and_switches() + upstairs() + basement(strength)
+        steps += upstairs() + basement(strength)
     else:
-        steps.append(note("The study is open; the route goes no further yet.",
-                          {"expect_count": {"tag": "DoorPlanks"}, "equals": 0}))
+        steps.append(note("Three switches are on; the route goes no further yet.",
+                          {"expect_text": f"{HUD}/SwitchCount/Text", "equals": "3"}))
     ending = "toBeConPanel" if strength else "gameOverPanel"
     return {
         "//": f"The main route on easy, from the menu to the ending panel ({ending}), with "

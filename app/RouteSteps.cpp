@@ -2,7 +2,8 @@
 // "go to the shed, use, go to the mound, use" rather than as placements of the player.
 //   {"go": PATH, "within": S, "reach": M}   walks along the navigation mesh to within M metres of
 //                                           the object (default 1.5)
-//   {"face": PATH, "within": S}             turns the view until the targeting ray hits the object
+//   {"face": PATH, "within": S}             turns the view until the targeting ray hits the object,
+//                                           or to its middle when it has nothing solid to hit
 // Both drive only the real input: the movement axes that the keys give, and the mouse dragged on
 // the look field with its button held, as on a desktop. They read the world to steer, and write
 // nothing in it.

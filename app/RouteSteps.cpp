@@ -2,7 +2,8 @@
 // "go to the shed, use, go to the mound, use" rather than as placements of the player.
 //   {"go": PATH, "within": S, "reach": M}   walks along the navigation mesh to within M metres of
 //                                           the object (default 1.5)
-//   {"face": PATH, "within": S}             turns the view until the targeting ray hits the object
+//   {"face": PATH, "within": S}             turns the view until the targeting ray hits the object,
+//                                           or to its middle when it has nothing solid to hit
 // Both drive only the real input: the movement axes that the keys give, and the mouse dragged on
 // the look field with its button held, as on a desktop. They read the world to steer, and write
 // nothing in it.
@@ -485,6 +486,41 @@ void stepGo(ScenarioRun& run, const Json& step) {
 
 // --- face ---------------------------------------------------------------------------------------
 
+// A thing with nothing solid for the ray to meet (a glowing ring, a marker) is faced as a player
+// looks at it: the view turns to its middle, and whatever walks on from there heads straight at it.
+void facePoint(ScenarioRun& run, const Rig& rig, SceneObject& target, float limit, const Json& step) {
+    std::string name = target.path();
+    Vec3 aim = boxOf(target).centre();
+    LookDrag drag(run, rig);
+    Clock clock(run.world(), limit);
+    std::string why;
+    int settled = 0;
+    auto error = [&] {
+        View want = viewTowards(rig.camera->transform().position(), aim), now = viewOf(rig);
+        return std::max(std::fabs(wrapDegrees(want.yaw - now.yaw)), std::fabs(want.pitch - now.pitch));
+    };
+    while (settled < 4 && why.empty()) {
+        if (clock.over()) {
+            why = "out of time";
+            break;
+        }
+        settled = error() < 1.0f ? settled + 1 : 0;
+        if (!drag.steer(viewTowards(rig.camera->transform().position(), aim), 0.35f, &why)) break;
+        run.session.runFrames(1);
+        clock.tick();
+    }
+    drag.lift();
+    run.session.runFrames(1);
+    char off[64];
+    std::snprintf(off, sizeof off, "%.1f degrees", double(error()));
+    if (error() < 2.0f) {
+        run.expectation(true, "facing " + name + " (nothing solid to target: the view points at its middle, " + off + " off)", "");
+        return;
+    }
+    run.expectation(false, "face " + name + " within " + step["within"].dump() + " s",
+                    std::string("the view points ") + off + " off its middle" + (why.empty() ? "" : " (" + why + ")"));
+}
+
 void stepFace(ScenarioRun& run, const Json& step) {
     SceneObject& target = needTarget(run, step, "face");
     float limit = seconds(step, "within", 0);
@@ -504,10 +540,7 @@ void stepFace(ScenarioRun& run, const Json& step) {
         aims.push_back(b.centre());
     }
     std::sort(aims.begin(), aims.end(), [&](Vec3 a, Vec3 b) { return glm::length(a - eye) < glm::length(b - eye); });
-    if (aims.empty()) {
-        run.expectation(false, "face " + name, "it has no collider that the targeting ray could hit");
-        return;
-    }
+    if (aims.empty()) return facePoint(run, rig, target, limit, step);
     const View offsets[] = {{0, 0}, {0, -2}, {0, 2}, {-2, 0}, {2, 0}, {-3, -3}, {3, 3}, {3, -3}, {-3, 3}};
 
     LookDrag drag(run, rig);

@@ -306,12 +306,25 @@ def vent_and_switches():
     ]
 
 
+# Until the friend is on the ground floor (or in the garden): his rounds draw a new point every 20 s.
+FRIEND_DOWNSTAIRS = {"until": {"expect": "Friend", "component": "Transform", "field": "position.y", "less": 2.0}, "within": 150}
+
+
 def upstairs():
     return [
+        note("The friend walks upstairs more than anywhere, and the ramp's top is too narrow to pass him: "
+             "the player waits for him to come down first.", FRIEND_DOWNSTAIRS),
         note("Up the ramp: the fourth switch in the store room.", switch("Upstairs/StoreRoom/WallButton", "FourR", 120)[0]),
         *switch("Upstairs/StoreRoom/WallButton", "FourR", 120)[1:],
-        note("The ball under the master bed: only a crouching player sees it.",
+        note("The friend's rounds take him along the corridor past the store room's door: the player "
+             "waits inside, out of his sight, until he has gone down the ramp.",
+             FRIEND_DOWNSTAIRS),
+        note("The ball under the master bed: the bed's side crouches the player, and from there the valance "
+             "hides it; a crawl in under the edge, where the valance is not drawn, brings it into view.",
              {"go": "Upstairs/MasterBedroom/MagicBall", "within": 90}),
+        {"face": "Upstairs/MasterBedroom/MagicBall", "within": 8},
+        {"expect": "Player", "component": "PlayerController", "field": "isCrouch", "equals": True},
+        *walk_in({"expect": "Upstairs/MasterBedroom/Bed/SkirtL", "component": "MeshRenderer", "field": "enabled", "equals": False}, 3),
         {"face": "Upstairs/MasterBedroom/MagicBall", "within": 8},
         {"input": {"key": "E"}},
         {"frames": 3},
@@ -331,6 +344,10 @@ def upstairs():
         *walk_in({"expect": "Player", "component": "PlayerController", "field": "enabled", "equals": False}, 4),
         {"until": {"expect": "Player", "component": "PlayerController", "field": "enabled", "equals": True}, "within": 5},
         {"expect_near": "Player", "to": "Upstairs/GuestBedroom/Arrival", "tol": 0.5},
+        note("The portal holds the friend wherever he was until its flash is over; let out, he often heads "
+             "down the ramp, whose top he fills: the way down is clear once he is on the ground floor.",
+             {"until": {"expect": "Friend", "component": "NavAgent", "field": "enabled", "equals": True}, "within": 3}),
+        FRIEND_DOWNSTAIRS,
     ]
 
 

@@ -40,11 +40,10 @@ VARIANTS = [
 # yet: the crawl space is off the walkable mesh and the bot's way in and out of it is not yet
 # reliable. Until it is, the routes end with the study opened.
 PLAYS_THROUGH = os.environ.get("ROUTES_THROUGH") == "1"
-# On the fifth variant's seeds the friend, on his patrol of the hall, sees into the kitchen while
-# the player fetches the fruit or waits at the stove, and catches the player there on some of them
-# (seed 5) and not on others (seed 10). As a player who was caught there would, its routes push
-# him over in the garden first: wandless, he prays at the sight of the player and catches nobody,
-# on any seed.
+# On some of the fifth variant's seeds (5, 20, 29) the friend, patrolling the house, catches the
+# player in the kitchen among the fruit; on others (10, 22, 26) he does not. As a player who was
+# caught there would, its routes push him over in the garden first: wandless, he prays at the
+# sight of the player and catches nobody, on any seed.
 PUSH_FIRST = {5}
 # The plain names are the first variant's.
 MAIN_VARIANT = 1

@@ -14,6 +14,7 @@ Two endings: with the living room's strength potion drunk on the way (`toBeConPa
 it (`gameOverPanel`). Where the key card and the hammer lie is drawn when the level loads
 (`Respawn`); the seed of each route is one that draws the variant it is named for, found by
 loading the level with seeds from 1 up (the table below), so each variant gets the two routes.
+In the fifth variant the friend is pushed over in the garden first (`PUSH_FIRST`).
 Run it again after changing the table or the steps; the scenarios are committed.
 """
 import json
@@ -38,10 +39,11 @@ VARIANTS = [
 # Upstairs, the basement and the ending are written below but not played yet: until they are,
 # the routes end with the study opened and its crawl space's switch pressed.
 PLAYS_THROUGH = os.environ.get("ROUTES_THROUGH") == "1"
-# On the fifth variant's seeds (5, 10) the friend catches the player in the kitchen after the pot
-# has cooked; the route has not yet been written on from the next night's wake-up, so none is
-# written for it.
-NOT_YET = {5}
+# On some of the fifth variant's seeds (5, 20, 29) the friend, patrolling the house, catches the
+# player in the kitchen among the fruit; on others (10, 22, 26) he does not. As a player who was
+# caught there would, its routes push him over in the garden first: wandless, he prays at the
+# sight of the player and catches nobody, on any seed.
+PUSH_FIRST = {5}
 # The plain names are the first variant's.
 MAIN_VARIANT = 1
 
@@ -85,6 +87,21 @@ def start():
         note("The opening flies round the house; its skip button ends it.", {"press": "Garden/GardenCanvas/Skip"}),
         {"until": {"expect_active": "Garden/Opening/View", "equals": False}, "within": 20},
         {"until": {"expect": CANVAS, "component": "UIElementsFade", "field": "state", "equals": "idle"}, "within": 5},
+    ]
+
+
+def push_friend():
+    """Up to the friend in the garden, close enough to reach his legs and not so close that he
+    catches; the wand he drops stays where it falls, as both hands are needed."""
+    return [
+        note("The friend is pushed over first, so that he catches nobody in the house.",
+             {"go": "Friend", "within": 60, "reach": 1}),
+        {"face": "Friend/PushTarget", "within": 3},
+        {"expect_text": f"{CANVAS}/PanelItemName/Text", "equals": "push"},
+        {"input": {"key": "E"}},
+        {"frames": 3},
+        {"expect": "Friend", "component": "EnemyAIController", "field": "isKicked", "equals": True},
+        {"until": {"expect_exists": "Wand", "equals": True}, "within": 2},
     ]
 
 
@@ -412,6 +429,8 @@ def route(variant, seed, where, strength):
     steps = start()
     steps.insert(8, note(f"The seed keeps variant {variant}.",
                          {"expect_exists": f"House/Respawn/Variant{variant}", "equals": True}))
+    if variant in PUSH_FIRST:
+        steps += push_friend()
     steps += garden() + kitchen_door() + card() + knife_and_apples() + cooking()
     if strength:
         steps += strength_potion()
@@ -427,7 +446,8 @@ def route(variant, seed, where, strength):
     ending = "toBeConPanel" if strength else "gameOverPanel"
     return {
         "//": f"The main route on easy, from the menu to the ending panel ({ending}), with "
-              f"{'' if strength else 'no '}strength potion drunk; variant {variant} of where things lie: {where}. "
+              f"{'' if strength else 'no '}strength potion drunk; variant {variant} of where things lie: {where}"
+              f"{'; the friend pushed over first' if variant in PUSH_FIRST else ''}. "
               f"Written by scripts/gen_main_routes.py.",
         "scene": "Menu",
         "seed": seed,
@@ -437,8 +457,6 @@ def route(variant, seed, where, strength):
 
 def main():
     for variant, seed, where in VARIANTS:
-        if variant in NOT_YET:
-            continue
         for strength in (True, False):
             tail = "strength" if strength else "no-strength"
             name = f"route-main-{tail}.json" if variant == MAIN_VARIANT else f"route-main-v{variant}-{tail}.json"

@@ -44,6 +44,7 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* raw = obj.get();
     raw->parent_ = parent;
+    raw->transform_.parent_ = parent ? &parent->transform_ : nullptr;
     (parent ? parent->children_ : roots_).push_back(std::move(obj));
     return raw;
 }

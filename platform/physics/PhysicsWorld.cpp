@@ -517,6 +517,8 @@ void PhysicsWorld::Impl::reportTriggers() {
                 r->fixedPairsBuild = r->build;
                 r->fixedPairsPose = pose;
             }
+            // Room for the shapes a trigger usually has about it, before the first step needs it.
+            if (r->fixedPairs.capacity() == 0) r->fixedPairs.reserve(16);
             cb.fixedPairs = &r->fixedPairs;
         }
         dynamics.contactTest(r->object.get(), cb);

@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -41,9 +42,14 @@ struct Level {
     ~Level() { world.clear(); }
 };
 
-void measureFrames(benchmark::State& state, World& w) {
+// afterEach runs after every measured frame, to sample what the frame left behind.
+template <class AfterEach = void (*)()>
+void measureFrames(benchmark::State& state, World& w, AfterEach afterEach = [] {}) {
     const uint64_t before = profile::allocations();
-    for (auto _ : state) w.step(1.0f / 60.0f);
+    for (auto _ : state) {
+        w.step(1.0f / 60.0f);
+        afterEach();
+    }
     state.counters["allocs/frame"] = double(profile::allocations() - before) / double(state.iterations());
 }
 
@@ -82,8 +88,13 @@ void BM_LevelFrameChase(benchmark::State& state) {
     mimicObject->getAllInChildren<Leg>(strands);
     for (Leg* l : strands) l->minDuration = 1e6f;  // none lets go by distance while measuring
     w.runFrames(300);
-    measureFrames(state, w);
-    state.counters["strands"] = double(mimic->legCount);
+    // The hunt goes on through the measured frames, and strands that the player's body or a wall
+    // blocks let go and are planted again: the mean over the frames says what was measured.
+    const int planted = mimic->legCount;
+    uint64_t strandFrames = 0;
+    measureFrames(state, w, [&] { strandFrames += uint64_t(std::max(mimic->legCount, 0)); });
+    state.counters["strands at start"] = double(planted);
+    state.counters["strands"] = double(strandFrames) / double(state.iterations());
 }
 BENCHMARK(BM_LevelFrameChase)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

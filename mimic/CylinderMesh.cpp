@@ -254,6 +254,9 @@ void CylinderMesh::build() {
     // The index layout depends only on the point and ring counts: written again only when they change.
     const size_t indices = size_t(3 * ((n - 2) * v * 2 + (v - 1)));
     if (n != layoutPoints_ || v != layoutRing_ || m->triangles.size() != indices) {
+        // A strand grows a point at a time, and a pooled one grows again past where it last
+        // stopped: room for twice the list, so that growing takes a few allocations, not one a point.
+        if (m->triangles.capacity() < indices) m->triangles.reserve(std::max(indices, 2 * m->triangles.capacity()));
         m->triangles.clear();
         appendTriangles(n, v, m->triangles);
         layoutPoints_ = n;

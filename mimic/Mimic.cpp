@@ -23,6 +23,8 @@ void Mimic::ResetMimic() {
     partsPerLeg = std::clamp(partsPerLeg, 0, kMaxPartsPerLeg);
     minimumAnchoredLegs = std::clamp(minimumAnchoredLegs, 0, kMaxGroups);
     maxLegs = numberOfLegs * partsPerLeg;
+    // Room for every strand the body may hold, so that pooling them mid-hunt does not allocate.
+    availableLegPool.reserve(size_t(std::max(maxLegs, 0)));
     Vec2 c = mv::insideUnitCircle(world().random());
     velocity = Vec3(c.x, 0, c.y);
     minimumAnchoredParts = partsPerLeg * minimumAnchoredLegs;

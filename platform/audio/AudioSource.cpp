@@ -7,9 +7,9 @@
 namespace engine {
 
 void AudioSource::play() {
-    world().system<AudioSystem>();
     playing_ = clip != nullptr;
     time_ = 0;
+    if (playing_) world().system<AudioSystem>().heard(*this);
 }
 
 void AudioSource::stop() {
@@ -19,8 +19,8 @@ void AudioSource::stop() {
 
 void AudioSource::playOneShot(std::shared_ptr<const AudioClip> c, float volumeScale) {
     if (!c) return;
-    world().system<AudioSystem>();
     oneShots_.push_back({std::move(c), volumeScale, 0.0});
+    world().system<AudioSystem>().heard(*this);
 }
 
 void AudioSource::onEnable() {
@@ -50,10 +50,22 @@ void AudioSource::advance(float dt) {
 void AudioSystem::frame(float) {
     if (paused) return;
     float dt = world_.time().unscaledDeltaTime;
-    sources_.clear();
-    for (auto& root : world_.roots()) root->getAllInChildren<AudioSource>(sources_);
-    for (AudioSource* s : sources_)
-        if (s->enabled()) s->advance(dt);
+    // A silent source's advance does nothing, so only the audible ones are walked; as before, one
+    // on an inactive object or switched off waits where it is.
+    std::erase_if(audible_, [&](const Ref<AudioSource>& ref) {
+        AudioSource* s = ref.get();
+        if (!s) return true;
+        if (s->enabled() && s->object().activeInScene()) s->advance(dt);
+        if (s->playing_ || !s->oneShots_.empty()) return false;
+        s->heard_ = false;
+        return true;
+    });
+}
+
+void AudioSystem::heard(AudioSource& s) {
+    if (s.heard_) return;
+    s.heard_ = true;
+    audible_.emplace_back(&s);
 }
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {

@@ -38,7 +38,9 @@ public:
     static void reflect(TypeBuilder<AudioSource>& t);
 
 private:
+    friend class AudioSystem;
     bool playing_ = false;
+    bool heard_ = false;  // in the audio system's list of sources to advance
     float time_ = 0;
     std::vector<Voice> oneShots_;
 };

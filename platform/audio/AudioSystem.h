@@ -19,10 +19,13 @@ public:
     bool paused = false;  // the listener's pause: nothing advances
 
     void frame(float dt) override;
+    // A source that starts playing something is advanced from then on, until it falls silent.
+    void heard(AudioSource& s);
 
 private:
     World& world_;
-    std::vector<AudioSource*> sources_;  // this frame's, kept for its storage
+    // The sources with something playing: a frame walks these, not the whole scene.
+    std::vector<Ref<AudioSource>> audible_;
     float listenerVolume_ = 1;
 };
 

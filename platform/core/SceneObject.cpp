@@ -86,6 +86,7 @@ void SceneObject::reparent(SceneObject* newParent) {
     std::unique_ptr<SceneObject> self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    transform_.parent_ = newParent ? &newParent->transform_ : nullptr;
     (newParent ? newParent->children_ : world_.roots_).push_back(std::move(self));
     propagateActivation(was);
 }

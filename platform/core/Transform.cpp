@@ -6,11 +6,6 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-    SceneObject* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
-}
-
 size_t Transform::childCount() const { return owner_.childCount(); }
 
 Transform* Transform::child(size_t index) const {

@@ -66,7 +66,7 @@ public:
     void lookAt(Vec3 target, Vec3 worldUp = vec::up);
     void lookAt(const Transform& target, Vec3 worldUp = vec::up) { lookAt(target.position(), worldUp); }
 
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
     // Re-parents the object; with keepWorldPose the world position, rotation and scale stay as they were.
     void setParent(Transform* parent, bool keepWorldPose = true);
     size_t childCount() const;
@@ -85,6 +85,10 @@ public:
     }
 
 private:
+    // The object and the world keep parent_ the transform of the object's parent: poses and
+    // versions walk up the hierarchy often enough that the walk must not leave this header.
+    friend class SceneObject;
+    friend class World;
     void touch() { stamp_ = ++changeCount_; }
 
     inline static uint64_t changeCount_ = 0;
@@ -94,6 +98,7 @@ private:
     mutable uint64_t cachedVersion_ = 0;
     mutable uint64_t checkedAt_ = 0;
     SceneObject& owner_;
+    Transform* parent_ = nullptr;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};

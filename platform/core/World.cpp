@@ -44,6 +44,7 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* raw = obj.get();
     raw->parent_ = parent;
+    raw->transform_.parent_ = parent ? &parent->transform_ : nullptr;
     (parent ? parent->children_ : roots_).push_back(std::move(obj));
     return raw;
 }
@@ -313,6 +314,8 @@ void World::runCalls() {
     static bool sharedInUse = false;
     std::vector<std::pair<double, uint64_t>> own;
     const bool useShared = !sharedInUse;
+    // Room from the first frame, so that the first calls to fall due do not grow it mid-game.
+    if (shared.capacity() == 0) shared.reserve(32);
     auto& due = useShared ? shared : own;
     due.clear();
     sharedInUse = true;

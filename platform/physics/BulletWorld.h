@@ -63,9 +63,21 @@ struct BodyRecord {
     btVector3 linear{0, 0, 0}, angular{0, 0, 0};
 };
 
+// A trigger's overlap test against a shape that only a build or a placement moves (a collider
+// without a body), remembered with the poses it was made at: while neither has moved nor been
+// built again, the test would find the same, so the step reuses it.
+struct FixedPair {
+    const btCollisionObject* other = nullptr;
+    uint64_t otherBuild = 0;
+    btTransform otherPose;
+    bool touching = false;
+    bool seen = false;  // a candidate of the test in progress
+};
+
 struct ColliderRecord {
     Collider* collider = nullptr;
     BuildKey key;
+    uint64_t build = 0;  // the world's count of builds when this one's object was built
     Mat4 pose{0};              // the object's world matrix when last synced
     uint64_t poseVersion = 0;  // the transform's world version when last synced
     std::unique_ptr<btTriangleMesh> mesh;
@@ -73,6 +85,11 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body's shape
     BodyRecord* body = nullptr;                 // when this is a body's shape
     std::vector<Ref<Collider>> inside;          // triggers: what overlapped at the last step
+    // Triggers without a body: the tests against fixed shapes, valid while the trigger is where
+    // and as it was built then.
+    std::vector<FixedPair> fixedPairs;
+    uint64_t fixedPairsBuild = 0;
+    btTransform fixedPairsPose;
     bool isTrigger() const { return key.trigger; }
 };
 
@@ -109,6 +126,7 @@ struct PhysicsWorld::Impl {
     std::map<PhysicsBody*, std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::pair<uint64_t, uint64_t>> touching;  // collider serials of body pairs in contact, sorted
     uint64_t syncedAt = ~0ull;                          // Transform::changeCount() of the last sync
+    uint64_t builds = 0;                                // every build numbered, never reused
     bool structureDirty = true;
 
     // Storage the step reuses, so that a steady step allocates nothing.

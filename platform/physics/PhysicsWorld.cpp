@@ -147,6 +147,7 @@ void PhysicsWorld::Impl::build(ColliderRecord& r, const BuildKey& k, BodyRecord*
     }
     destroy(r);
     r.key = k;
+    r.build = ++builds;
     Collider& c = *r.collider;
     Vec3 s = k.scale;
     switch (k.kind) {
@@ -458,17 +459,43 @@ namespace {
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     QueryFilter filter;
     std::vector<ColliderRecord*>& found;
+    // A trigger without a body: its tests against other fixed shapes are looked up here first.
+    std::vector<FixedPair>* fixedPairs = nullptr;
+    static constexpr size_t kNoPair = ~size_t(0);
+    mutable size_t testing = kNoPair;  // the pair whose narrowphase runs now, to be remembered
+
     explicit OverlapCollector(std::vector<ColliderRecord*>& storage) : found(storage) { found.clear(); }
+    void add(ColliderRecord* r) const {
+        if (r && std::find(found.begin(), found.end(), r) == found.end()) found.push_back(r);
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        testing = kNoPair;
+        if (!filter.accepts(o)) return false;
+        if (!fixedPairs || btRigidBody::upcast(o)) return true;
+        auto* r = static_cast<ColliderRecord*>(o->getUserPointer());
+        for (FixedPair& p : *fixedPairs) {
+            if (p.other != o) continue;
+            if (p.otherBuild == r->build && p.otherPose == o->getWorldTransform()) {
+                p.seen = true;
+                if (p.touching) add(r);
+                return false;
+            }
+            p = FixedPair{o, r->build, o->getWorldTransform(), false, true};
+            testing = size_t(&p - fixedPairs->data());
+            return true;
+        }
+        fixedPairs->push_back(FixedPair{o, r->build, o->getWorldTransform(), false, true});
+        testing = fixedPairs->size() - 1;
+        return true;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (cp.getDistance() > 0) return 0;  // a near miss, not a touch
         const btCollisionObject* other = b->getCollisionObject() == filter.exclude ? a->getCollisionObject()
                                                                                      : b->getCollisionObject();
-        auto* r = static_cast<ColliderRecord*>(other->getUserPointer());
-        if (r && std::find(found.begin(), found.end(), r) == found.end()) found.push_back(r);
+        if (testing != kNoPair && (*fixedPairs)[testing].other == other) (*fixedPairs)[testing].touching = true;
+        add(static_cast<ColliderRecord*>(other->getUserPointer()));
         return 0;
     }
 };
@@ -483,7 +510,23 @@ void PhysicsWorld::Impl::reportTriggers() {
         OverlapCollector cb(overlapScratch);
         cb.filter.exclude = r->object.get();
         cb.filter.layerMask = physics::collisionMask(r->key.layer);
+        if (!asRigid(r->object.get())) {
+            const btTransform& pose = r->object->getWorldTransform();
+            if (r->fixedPairsBuild != r->build || !(r->fixedPairsPose == pose)) {
+                r->fixedPairs.clear();
+                r->fixedPairsBuild = r->build;
+                r->fixedPairsPose = pose;
+            }
+            // Room for the shapes a trigger usually has about it, before the first step needs it.
+            if (r->fixedPairs.capacity() == 0) r->fixedPairs.reserve(16);
+            cb.fixedPairs = &r->fixedPairs;
+        }
         dynamics.contactTest(r->object.get(), cb);
+        if (cb.fixedPairs) {
+            // Shapes no longer near the trigger are forgotten; they are tested afresh if they come back.
+            std::erase_if(r->fixedPairs, [](const FixedPair& p) { return !p.seen; });
+            for (FixedPair& p : r->fixedPairs) p.seen = false;
+        }
         auto& now = insideScratch;
         now.clear();
         for (ColliderRecord* o : cb.found) {

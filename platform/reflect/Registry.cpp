@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <deque>
 #include <map>
 
 namespace engine {
@@ -197,10 +198,39 @@ void callOperation(Component& c, std::string_view op, const Json& arg, const Ref
     }
 }
 
+namespace {
+// The copies callOnObject walks, kept from call to call so that an animation event allocates
+// nothing: one list for each call made from inside another's operation, at stable addresses.
+struct CallLists {
+    std::deque<std::vector<Ref<Component>>> lists;
+    size_t depth = 0;
+};
+thread_local CallLists callLists;
+
+class BorrowedList {
+public:
+    BorrowedList() {
+        if (callLists.lists.size() <= callLists.depth) callLists.lists.emplace_back();
+        list_ = &callLists.lists[callLists.depth++];
+    }
+    ~BorrowedList() {
+        list_->clear();  // the references go, the storage stays
+        --callLists.depth;
+    }
+    BorrowedList(const BorrowedList&) = delete;
+    BorrowedList& operator=(const BorrowedList&) = delete;
+    std::vector<Ref<Component>>& operator*() { return *list_; }
+
+private:
+    std::vector<Ref<Component>>* list_;
+};
+}  // namespace
+
 int callOnObject(SceneObject& o, std::string_view op, const Json& arg, const RefResolver& refs) {
     int count = 0;
     // Copy the list: an operation may add components to the object.
-    std::vector<Ref<Component>> comps;
+    BorrowedList borrowed;
+    std::vector<Ref<Component>>& comps = *borrowed;
     for (auto& c : o.components()) comps.emplace_back(c.get());
     for (auto& ref : comps) {
         Component* c = ref.get();

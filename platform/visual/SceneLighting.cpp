@@ -13,7 +13,10 @@ bool SceneLighting::contains(Vec3 p) const {
 
 const SceneLighting* SceneLighting::at(const World& world, Vec3 point) {
     const SceneLighting* everywhere = nullptr;
-    for (SceneLighting* l : world.findComponents<SceneLighting>()) {
+    // Asked by every camera every frame: the list keeps its storage.
+    thread_local std::vector<SceneLighting*> zones;
+    world.findComponents(zones);
+    for (SceneLighting* l : zones) {
         if (!l->enabled()) continue;
         if (l->zoneSize == Vec3(0)) {
             if (!everywhere) everywhere = l;

@@ -35,6 +35,31 @@ TEST_F(PhysicsTest, TriggerReportsEnterStayAndLeaveOnTheStepsTheyHappen) {
     EXPECT_EQ(volumeLog->log, Log{});
 }
 
+// Neither shape has a body, so only a move or a new shape of either may change what the trigger
+// reports. A ball by the volume's edge stays inside the volume's bounds throughout, touching or not.
+TEST_F(PhysicsTest, AFixedTriggerAndAFixedBallReportAgainAfterEitherMovesOrIsResized) {
+    auto* volume = trigger("Volume", {0, 0, 0}, {2, 2, 2});
+    auto* log = volume->add<TriggerLog>();
+    auto* visitor = world.createObject("Visitor");
+    visitor->transform().setPosition({1.3f, 1.3f, 0});  // 0.42 from the edge
+    auto* ball = visitor->add<SphereCollider>();
+    ball->radius = 0.5f;
+    steps(2);
+    EXPECT_EQ(log->log, (Log{"enter Visitor", "stay Visitor", "stay Visitor"}));
+    log->log.clear();
+    visitor->transform().setPosition({1.4f, 1.4f, 0});  // 0.57 from it
+    steps(2);
+    EXPECT_EQ(log->log, Log{"leave Visitor"});
+    log->log.clear();
+    volume->transform().setPosition({0.1f, 0.1f, 0});  // the volume comes to it
+    steps(1);
+    EXPECT_EQ(log->log, (Log{"enter Visitor", "stay Visitor"}));
+    log->log.clear();
+    ball->radius = 0.4f;  // shrinks where it is
+    steps(2);
+    EXPECT_EQ(log->log, Log{"leave Visitor"});
+}
+
 TEST_F(PhysicsTest, TriggersIgnoreOtherTriggersAndDisabledColliders) {
     auto* volume = trigger("Volume", {0, 0, 0}, {2, 2, 2});
     auto* log = volume->add<TriggerLog>();

@@ -411,6 +411,22 @@ def with_screenshots(steps):
     return out
 
 
+def with_ending_screenshots(steps):
+    """Pictures of the end a window run keeps: the ritual room with the fifth ball taken, the
+    friend with his shotgun talking in the lab, and the ending panel."""
+    out = []
+    for step in steps:
+        out.append(step)
+        if step.get("expect_text") == f"{HUD}/MagicBallCount/Text":
+            out.append({"screenshot": "main-basement.png"})
+        elif step.get("expect_active") == f"{HUD}/Dialog2":
+            out += [{"seconds": 1}, {"screenshot": "main-confrontation.png"}]
+        elif step.get("until", {}).get("expect_active") in (f"{HUD}/ToBeContinued", f"{HUD}/GameOver"):
+            name = "to-be-continued" if step["until"]["expect_active"].endswith("ToBeContinued") else "game-over"
+            out += [{"seconds": 1}, {"screenshot": f"main-{name}.png"}]
+    return out
+
+
 def seen(steps):
     return " ".join(s.get("screenshot", "") for s in steps)
 
@@ -426,7 +442,10 @@ def route(variant, seed, where, strength):
     if variant == MAIN_VARIANT and strength:
         steps = with_screenshots(steps)
     if PLAYS_THROUGH:
-        steps += vent_and_switches() + upstairs() + basement(strength)
+        end = basement(strength)
+        if variant == MAIN_VARIANT:
+            end = with_ending_screenshots(end)
+        steps += vent_and_switches() + upstairs() + end
     else:
         steps.append(note("The study is open; the route goes no further yet.",
                           {"expect_count": {"tag": "DoorPlanks"}, "equals": 0}))

@@ -412,15 +412,15 @@ def with_screenshots(steps):
 
 
 def with_ending_screenshots(steps):
-    """Pictures of the end a window run keeps: the ritual room with the fifth ball taken, the
-    friend with his shotgun talking in the lab, and the ending panel."""
+    """Pictures of the end a window run keeps: the altar with the healing ball in the ritual room,
+    the friend with his shotgun talking after the ritual, and the ending panel."""
     out = []
     for step in steps:
         out.append(step)
-        if step.get("expect_text") == f"{HUD}/MagicBallCount/Text":
+        if step.get("face") == "Basement/RitualRoom/HealingBall":
             out.append({"screenshot": "main-basement.png"})
-        elif step.get("expect_active") == f"{HUD}/Dialog2":
-            out += [{"seconds": 1}, {"screenshot": "main-confrontation.png"}]
+        elif step.get("expect_active") == f"{HUD}/Dialog":
+            out += [{"seconds": 0.5}, {"screenshot": "main-confrontation.png"}]
         elif step.get("until", {}).get("expect_active") in (f"{HUD}/ToBeContinued", f"{HUD}/GameOver"):
             name = "to-be-continued" if step["until"]["expect_active"].endswith("ToBeContinued") else "game-over"
             out += [{"seconds": 1}, {"screenshot": f"main-{name}.png"}]

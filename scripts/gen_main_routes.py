@@ -420,7 +420,7 @@ def with_ending_screenshots(steps):
         if step.get("face") == "Basement/RitualRoom/HealingBall":
             out.append({"screenshot": "main-basement.png"})
         elif step.get("expect_active") == f"{HUD}/Dialog":
-            out += [{"seconds": 0.5}, {"screenshot": "main-confrontation.png"}]
+            out += [{"seconds": 2}, {"screenshot": "main-confrontation.png"}]
         elif step.get("until", {}).get("expect_active") in (f"{HUD}/ToBeContinued", f"{HUD}/GameOver"):
             name = "to-be-continued" if step["until"]["expect_active"].endswith("ToBeContinued") else "game-over"
             out += [{"seconds": 1}, {"screenshot": f"main-{name}.png"}]

@@ -413,14 +413,15 @@ def with_screenshots(steps):
 
 def with_ending_screenshots(steps):
     """Pictures of the end a window run keeps: the altar with the healing ball in the ritual room,
-    the friend with his shotgun talking after the ritual, and the ending panel."""
+    the friend in the lab when he lets the player go, and the ending panel."""
     out = []
     for step in steps:
         out.append(step)
         if step.get("face") == "Basement/RitualRoom/HealingBall":
             out.append({"screenshot": "main-basement.png"})
-        elif step.get("expect_active") == f"{HUD}/Dialog":
-            out += [{"seconds": 2}, {"screenshot": "main-confrontation.png"}]
+        elif step.get("expect_active") == f"{HUD}/Dialog3":
+            # A look at him before the potion: the gun laid down at his feet.
+            out += [{"face": "Basement/FinalFriend", "within": 8}, {"screenshot": "main-confrontation.png"}]
         elif step.get("until", {}).get("expect_active") in (f"{HUD}/ToBeContinued", f"{HUD}/GameOver"):
             name = "to-be-continued" if step["until"]["expect_active"].endswith("ToBeContinued") else "game-over"
             out += [{"seconds": 1}, {"screenshot": f"main-{name}.png"}]

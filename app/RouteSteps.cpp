@@ -360,6 +360,8 @@ void stepGo(ScenarioRun& run, const Json& step) {
     Vec3 plannedFor(0);  // where the object was when the path was planned
     Vec3 lastCheck = rig.player->transform().position();
     float lastCheckTime = 0, sidestepUntil = -1, sidestepSide = 1;
+    const SceneObject* pressedDoor = nullptr;
+    float pressedAt = 0;
 
     // A partial path ends where the mesh comes nearest; short of the reach, or on another storey
     // (a floor right over the object), it is no path. Path corners lie on the floor.
@@ -423,11 +425,17 @@ void stepGo(ScenarioRun& run, const Json& step) {
             lastCheckTime = now;
             if (stuck) {
                 ++stuckInRow;
-                // A shut door that a player would open, straight ahead within reach: press E once.
+                // A shut door that a player would open, straight ahead within reach: press E, once
+                // for each door met (a second press would swing it shut again), or again after a
+                // few seconds when the first press came while using was still off.
                 float d = 0;
                 SceneObject* ahead = rayHit(run, rig, &d);
-                if (ahead && ahead->compareTag("Door") && d <= reach + 1.0f && stuckInRow == 1)
+                if (ahead && ahead->compareTag("Door") && d <= reach + 1.0f &&
+                    (ahead != pressedDoor || now - pressedAt > 3.0f)) {
                     in.tapKey(engine::Key::E);
+                    pressedDoor = ahead;
+                    pressedAt = now;
+                }
                 // Something that moves (the friend, a door leaf): step aside a moment, then plan afresh.
                 sidestepSide = (stuckInRow % 2) ? 1.0f : -1.0f;
                 sidestepUntil = now + 0.5f;

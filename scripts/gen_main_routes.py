@@ -20,8 +20,7 @@ Run it again after changing the table or the steps; the scenarios are committed.
 import json
 import os
 
-# ROUTES_OUT writes them elsewhere, to try a change without touching the committed ones;
-# ROUTES_THROUGH=1 writes them on past the study.
+# ROUTES_OUT writes them elsewhere, to try a change without touching the committed ones.
 OUT = os.environ.get("ROUTES_OUT") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "scenarios")
 CANVAS = "Canvas_[dont_rename]"
 HUD = f"{CANVAS}/FinalHud"
@@ -36,9 +35,6 @@ VARIANTS = [
     (4, 4, "the card on the shelf by the hall wall, the hammer on the shelf by the wall button"),
     (5, 10, "the card on the floor under the shelf by the hall wall, the hammer on the floor in the far corner"),
 ]
-# Upstairs, the basement and the ending are written below but not played yet: until they are,
-# the routes end with the study opened and its crawl space's switch pressed.
-PLAYS_THROUGH = os.environ.get("ROUTES_THROUGH") == "1"
 # On some of the fifth variant's seeds (5, 20, 29) the friend, patrolling the house, catches the
 # player in the kitchen among the fruit; on others (10, 22, 26) he does not. As a player who was
 # caught there would, its routes push him over in the garden first: wandless, he prays at the
@@ -327,8 +323,10 @@ def vent_and_switches():
 FRIEND_DOWNSTAIRS = {"until": {"expect": "Friend", "component": "Transform", "field": "position.y", "less": 2.0}, "within": 150}
 
 
-def upstairs():
-    return [
+def upstairs(wary=True):
+    """wary: the friend still has his wand, so the player keeps out of his way; pushed over and
+    wandless he catches nobody, and the player does not wait for him."""
+    steps = [
         note("The friend walks upstairs more than anywhere, and the ramp's top is too narrow to pass him: "
              "the player waits for him to come down first.", FRIEND_DOWNSTAIRS),
         note("Up the ramp: the fourth switch in the store room.", switch("Upstairs/StoreRoom/WallButton", "FourR", 120)[0]),
@@ -366,6 +364,10 @@ def upstairs():
              {"until": {"expect": "Friend", "component": "NavAgent", "field": "enabled", "equals": True}, "within": 3}),
         FRIEND_DOWNSTAIRS,
     ]
+    if wary:
+        return steps
+    return [s for s in steps if s.get("until") != FRIEND_DOWNSTAIRS["until"]
+            and s.get("until", {}).get("component") != "NavAgent"]
 
 
 def basement(strength):
@@ -382,16 +384,23 @@ def basement(strength):
         {"input": {"key": "E"}},
         {"frames": 3},
         {"expect_active": "Basement/FinalCutscene", "equals": True},
-        {"until": {"expect": "Basement/FinalFriend", "component": "EnemyAIControllerEnd", "field": "state", "equals": "waiting"},
-         "within": 20},
+        {"until": {"expect_active": "Basement/FinalFriend", "equals": True}, "within": 20},
+        {"expect": "Basement/FinalFriend", "component": "EnemyAIControllerEnd", "field": "state", "equals": "waiting"},
         {"expect_active": f"{HUD}/Dialog", "equals": True},
         note("He talks, then leads to the lab, blasting the shut doors; the player keeps up.",
              {"until": {"expect": "Basement/FinalFriend", "component": "EnemyAIControllerEnd", "field": "state", "equals": "guiding"},
               "within": 15}),
         {"until": {"expect_exists": "Basement/Lab/LabDoor", "equals": False}, "within": 15},
-        {"go": "Basement/Lab/LabPoint", "within": 30, "reach": 2},
+        note("Past the lab's door he stops for a player left behind; walking after him, never into him, "
+             "sends him on into the lab.", {"go": "Basement/FinalFriend", "within": 15, "reach": 2.5}),
+        {"seconds": 1.5},
+        {"go": "Basement/FinalFriend", "within": 15, "reach": 2.5},
+        {"until": {"expect": "Basement/FinalFriend", "component": "EnemyAIControllerEnd", "field": "state", "equals": "inLab"},
+         "within": 15},
+        {"expect_active": f"{HUD}/Dialog2", "equals": True},
+        note("In the lab he may be met: he lays his gun down.", {"go": "Basement/Lab/LabPoint", "within": 30, "reach": 2}),
         {"until": {"expect": "Basement/FinalFriend", "component": "EnemyAIControllerEnd", "field": "state", "equals": "reached"},
-         "within": 30},
+         "within": 15},
         {"seconds": 1.2},
         {"expect_active": f"{HUD}/Dialog3", "equals": True},
         note("Free again: the potion on the lab's table.", {"go": "Basement/Lab/Potion", "within": 30}),
@@ -421,6 +430,23 @@ def with_screenshots(steps):
     return out
 
 
+def with_ending_screenshots(steps):
+    """Pictures of the end a window run keeps: the altar with the healing ball in the ritual room,
+    the friend in the lab when he lets the player go, and the ending panel."""
+    out = []
+    for step in steps:
+        out.append(step)
+        if step.get("face") == "Basement/RitualRoom/HealingBall":
+            out.append({"screenshot": "main-basement.png"})
+        elif step.get("expect_active") == f"{HUD}/Dialog3":
+            # A look at him before the potion: the gun laid down at his feet.
+            out += [{"face": "Basement/FinalFriend", "within": 8}, {"screenshot": "main-confrontation.png"}]
+        elif step.get("until", {}).get("expect_active") in (f"{HUD}/ToBeContinued", f"{HUD}/GameOver"):
+            name = "to-be-continued" if step["until"]["expect_active"].endswith("ToBeContinued") else "game-over"
+            out += [{"seconds": 1}, {"screenshot": f"main-{name}.png"}]
+    return out
+
+
 def seen(steps):
     return " ".join(s.get("screenshot", "") for s in steps)
 
@@ -437,12 +463,10 @@ def route(variant, seed, where, strength):
     steps += kettlebell_hammer_planks()
     if variant == MAIN_VARIANT and strength:
         steps = with_screenshots(steps)
-    steps += vent_and_switches()
-    if PLAYS_THROUGH:
-        steps += upstairs() + basement(strength)
-    else:
-        steps.append(note("Three switches are on; the route goes no further yet.",
-                          {"expect_text": f"{HUD}/SwitchCount/Text", "equals": "3"}))
+    end = basement(strength)
+    if variant == MAIN_VARIANT:
+        end = with_ending_screenshots(end)
+    steps += vent_and_switches() + upstairs(wary=variant not in PUSH_FIRST) + end
     ending = "toBeConPanel" if strength else "gameOverPanel"
     return {
         "//": f"The main route on easy, from the menu to the ending panel ({ending}), with "

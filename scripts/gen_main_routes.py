@@ -14,7 +14,7 @@ Two endings: with the living room's strength potion drunk on the way (`toBeConPa
 it (`gameOverPanel`). Where the key card and the hammer lie is drawn when the level loads
 (`Respawn`); the seed of each route is one that draws the variant it is named for, found by
 loading the level with seeds from 1 up (the table below), so each variant gets the two routes.
-In the fifth variant the friend is pushed over in the garden first (`PUSH_FIRST`).
+In all variants but the fourth the friend is pushed over in the garden first (`PUSH_FIRST`).
 Run it again after changing the table or the steps; the scenarios are committed.
 """
 import json
@@ -35,11 +35,14 @@ VARIANTS = [
     (4, 4, "the card on the shelf by the hall wall, the hammer on the shelf by the wall button"),
     (5, 10, "the card on the floor under the shelf by the hall wall, the hammer on the floor in the far corner"),
 ]
-# On some of the fifth variant's seeds (5, 20, 29) the friend, patrolling the house, catches the
-# player in the kitchen among the fruit; on others (10, 22, 26) he does not. As a player who was
-# caught there would, its routes push him over in the garden first: wandless, he prays at the
-# sight of the player and catches nobody, on any seed.
-PUSH_FIRST = {5}
+# The friend's rounds are drawn at random, and how they fall differs between builds of the game
+# (the sanitizer build walks him elsewhere). With his wand he may catch the player anywhere: on
+# some of the fifth variant's seeds (5, 20, 29) in the kitchen among the fruit, in the first three
+# variants on the ramp or the stairs down. So, as a player who was caught there would, the routes
+# push him over in the garden first: wandless, he prays at the sight of the player and catches
+# nobody. In the fourth variant he then kneels in the living room's doorway and shuts the player in
+# with the kettlebell; there, with his wand, his rounds keep him clear, and the route waits for him.
+PUSH_FIRST = {1, 2, 3, 5}
 # The plain names are the first variant's.
 MAIN_VARIANT = 1
 
@@ -300,7 +303,7 @@ def switch(path, flag, within):
     return use(path, None, within) + [{"expect": "Player/Camera", "component": "Raycast", "field": flag, "equals": True}]
 
 
-def vent_and_switches():
+def vent_and_switches(wary=True):
     return [
         note("The vent in the study opens by hand; the crawl space behind it holds the third switch.",
              {"go": "House/Vent", "within": 60}),
@@ -309,9 +312,10 @@ def vent_and_switches():
         note("In at its mouth, crouching as the crawl space makes a player.", {"go": "House/DuctButton", "within": 30}),
         {"expect": "Player", "component": "PlayerController", "field": "isCrouch", "equals": True},
         *switch("House/DuctButton", "ThreeR", 30)[1:],
-        note("His rounds may bring the friend into the study, and he cannot follow into the crawl space: "
-             "the player waits at its far end until he has gone upstairs.",
-             {"until": {"expect": "Friend", "component": "Transform", "field": "position.y", "greater": 2.0}, "within": 150}),
+        *([note("His rounds may bring the friend into the study, and he cannot follow into the crawl space: "
+                "the player waits at its far end until he has gone upstairs.",
+                {"until": {"expect": "Friend", "component": "Transform", "field": "position.y", "greater": 2.0},
+                 "within": 150})] if wary else []),
         note("Out again, standing up at its mouth, to the hall's switch.", switch("House/HallButton", "OneR", 60)[0]),
         {"expect": "Player", "component": "PlayerController", "field": "isCrouch", "equals": False},
         *switch("House/HallButton", "OneR", 60)[1:],
@@ -466,7 +470,8 @@ def route(variant, seed, where, strength):
     end = basement(strength)
     if variant == MAIN_VARIANT:
         end = with_ending_screenshots(end)
-    steps += vent_and_switches() + upstairs(wary=variant not in PUSH_FIRST) + end
+    wary = variant not in PUSH_FIRST
+    steps += vent_and_switches(wary) + upstairs(wary) + end
     ending = "toBeConPanel" if strength else "gameOverPanel"
     return {
         "//": f"The main route on easy, from the menu to the ending panel ({ending}), with "

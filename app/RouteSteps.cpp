@@ -365,11 +365,12 @@ void stepGo(ScenarioRun& run, const Json& step) {
 
     // A partial path ends where the mesh comes nearest; short of the reach, or on another storey
     // (a floor right over the object), it is no path. Path corners lie on the floor.
+    // Crouching shrinks the body to a ball of its radius.
+    auto body = [&] { return std::max(rig.mover->height, 2.0f * rig.mover->radius); };
     auto arrives = [&](const Box& box, const std::vector<Vec3>& way) {
         if (way.empty()) return false;
         Vec3 end = way.back();
-        float body = std::max(rig.mover->height, 2.0f * rig.mover->radius);
-        bool storey = box.max.y >= end.y - 1.0f && box.min.y <= end.y + body + 1.0f;
+        bool storey = box.max.y >= end.y - 1.0f && box.min.y <= end.y + body() + 1.0f;
         return storey && horizontal(box.nearest(end) - end) <= reach + rig.mover->radius;
     };
     auto plan = [&](const Box& box) -> bool {
@@ -382,7 +383,7 @@ void stepGo(ScenarioRun& run, const Json& step) {
         // closed-off hollows (the top of a crawl space's roof), which may lie nearer the object
         // than the floor under it: the object's spot on the player's own floor is tried as well.
         const engine::NavMesh& low = w.system<CrouchMesh>().forPlayer(nav, *rig.mover);
-        float feet = from.y - 0.5f * std::max(rig.mover->height, 2.0f * rig.mover->radius);
+        float feet = from.y - 0.5f * body();
         for (Vec3 goal : {box.centre(), Vec3(box.centre().x, feet, box.centre().z)}) {
             std::vector<Vec3> way = low.findPath(from, goal);
             if (arrives(box, way)) {
@@ -390,7 +391,7 @@ void stepGo(ScenarioRun& run, const Json& step) {
                 return true;
             }
         }
-        return arrives(box, path);
+        return false;
     };
 
     bool reached = false, planOk = true;

@@ -516,7 +516,8 @@ def main():
     rng = random.Random(20261225)
     write("bulb_burst", bulb_burst(rng))
     write("portal_whoosh", portal_whoosh(rng))
-    # The basement's own seed, for the same reason.
+    # The basement's sounds start again from the upstairs' seed: a later sound never changes an
+    # earlier one either way.
     rng = random.Random(20261225)
     write("shotgun", shotgun(rng))
     write("window_crash", window_crash(rng))
